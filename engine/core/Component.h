@@ -1,0 +1,91 @@
+#pragma once
+// Behaviour attached to a scene object. The engine calls the virtual steps in
+// the frame order written in engine/README.md.
+#include <any>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+struct Collision;
+class Collider;
+struct TypeInfo;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  // Copying (instantiating a template) copies the fields but none of the
+  // engine's bookkeeping: the copy is a fresh, unstarted component.
+  Component(const Component& o) : Object(), enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  // Lifecycle, called by the engine.
+  virtual void Awake() {}        // once, when its object is first active
+  virtual void OnEnable() {}     // whenever it becomes enabled and its object active
+  virtual void Start() {}        // once, before its first Update
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}  // once per physics step
+  virtual void OnGUI() {}        // immediate-mode interface, once per drawn frame
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Physics events, per fixed step.
+  virtual void OnCollisionEnter(const Collision& c) {}
+  virtual void OnCollisionStay(const Collision& c) {}
+  virtual void OnCollisionExit(const Collision& c) {}
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view t) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // Delayed calls by method name, in scaled time. An unknown name is reported
+  // as an error naming the component's type and the method.
+  void Invoke(const std::string& method, float delay);
+  void InvokeRepeating(const std::string& method, float delay, float interval);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& method);
+  bool IsInvoking(const std::string& method) const;
+
+  // Timed routines; they stop when the component is destroyed or its object
+  // becomes inactive.
+  RoutineHandle StartCoroutine(Routine r);
+  void StopCoroutine(const RoutineHandle& h);
+  void StopAllCoroutines();
+
+  // Call a registered method of this component's type by name.
+  bool CallMethod(const std::string& method, const std::any& arg = {});
+
+  const TypeInfo* typeInfo() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  const TypeInfo* type_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,93 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent.
+// Left-handed, y up, z forward.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+ public:
+  Transform() = default;
+  Transform(const Transform& o)
+      : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+
+  // Local.
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p);
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q);
+  Vector3 localEulerAngles() const;
+  void SetLocalEulerAngles(Vector3 degrees);
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s);
+
+  // World.
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion q);
+  Vector3 eulerAngles() const;
+  void SetEulerAngles(Vector3 degrees);
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * vec3::forward; }
+  Vector3 right() const { return rotation() * vec3::right; }
+  Vector3 up() const { return rotation() * vec3::up; }
+  void SetForward(Vector3 f) { SetRotation(LookRotation(f)); }
+
+  void Translate(Vector3 d, Space space = Space::Self);
+  void Translate(Vector3 d, const Transform& relativeTo);
+  void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
+  void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
+  void RotateAround(Vector3 point, Vector3 axis, float degrees);
+  void LookAt(Vector3 worldPoint, Vector3 worldUp = vec3::up);
+  void LookAt(const Transform& target, Vector3 worldUp = vec3::up) { LookAt(target.position(), worldUp); }
+
+  Vector3 TransformPoint(Vector3 p) const;
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const;  // rotation only
+  Vector3 InverseTransformDirection(Vector3 d) const;
+  Vector3 TransformVector(Vector3 v) const;  // rotation and scale
+  Vector3 InverseTransformVector(Vector3 v) const;
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const;
+
+  // Hierarchy. SetParent keeps the world pose unless told otherwise.
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* p, bool worldPositionStays = true);
+  Transform* root();
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const;
+  Transform* Find(std::string_view relativePath) const;  // "a/b/c" below this one
+  bool IsChildOf(const Transform& other) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int i);
+
+  // Bumped whenever this transform or an ancestor moves; lets physics and
+  // rendering notice script-driven moves cheaply.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  friend class World;
+  friend class GameObject;
+  void MarkDirty();
+  void DetachFromParent();
+
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Matrix4x4 world_{1.f};
+  mutable bool worldDirty_ = true;
+  std::uint64_t version_ = 1;
+};
+
+}  // namespace eng

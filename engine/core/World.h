@@ -1,0 +1,118 @@
+#pragma once
+// The scene graph: every live scene object, their lifecycle, delayed calls and
+// timed routines.
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Copies an object (a scene object or a prefab) with its children and
+  // components. References inside the copied tree point into the copy.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+
+  // Destruction happens at the end of the frame (after a delay, in scaled
+  // time, if one is given); OnDisable and OnDestroy run then, children go
+  // with their parent, and every weak handle to them reads empty from then on.
+  void Destroy(GameObject* go, float delay = 0.f);
+  void Destroy(Component* c, float delay = 0.f);
+  void DestroyImmediate(GameObject* go);
+  void DestroyImmediate(Component* c);
+  // A root object marked so survives scene loads, until the program ends.
+  void DontDestroyOnLoad(GameObject* go);
+
+  // Lookups. Find takes a name (the first active object of that name, in
+  // creation order) or a path from the root ("/Canvas/Panel").
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindIncludingInactive(std::string_view nameOrPath) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& go : objects_)
+      if (Live(*go) && (includeInactive || go->activeInHierarchy()))
+        if (auto* c = go->GetComponent<T>()) if (includeInactive || c->enabled()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& go : objects_)
+      if (Live(*go) && (includeInactive || go->activeInHierarchy()))
+        for (auto* c : go->GetComponents<T>()) if (includeInactive || c->enabled()) out.push_back(c);
+    return out;
+  }
+  std::vector<GameObject*> roots() const;
+  std::size_t objectCount() const;
+
+  // Frame steps, called by the engine in its order.
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void RunFixedUpdates();
+  void RunOnGUI();
+  void RunDelayedCalls(double scaledTime);
+  void RunRoutines(double scaledTime, double realTime);
+  void EndOfFrame(double scaledTime);  // timed and pending destruction
+  // Scene change: destroys every object not marked to survive.
+  void UnloadScene();
+  // A loaded file's objects come to life: Awake and OnEnable for the active.
+  void Activate(const std::vector<GameObject*>& created);
+
+  // Delayed calls and routines (through Component).
+  void ScheduleInvoke(Component& c, const std::string& method, double at, float interval);
+  void CancelInvokes(const Component& c, const std::string* method);
+  bool HasInvoke(const Component& c, const std::string& method) const;
+  RoutineHandle StartRoutine(Component& c, Routine r, double scaledTime, double realTime);
+  void StopRoutine(const RoutineHandle& h);
+  void StopRoutines(const Component& c);
+
+  // Template objects (prefabs) live outside the scene, never updated.
+  GameObject* CreateTemplate(std::string name);
+
+  // Whether a component or object takes part in the frame.
+  static bool Live(const GameObject& go) { return !go.IsDestroyed() && !go.isTemplate_; }
+
+  // Internal: called by GameObject / Component.
+  void OnComponentAdded(Component& c);
+  void OnActiveChanged(GameObject& go, bool nowActive);
+  void OnEnabledChanged(Component& c);
+
+ private:
+  struct Invocation;
+  struct RunningRoutine;
+  struct Pending;
+  void DestroyNow(GameObject& go);
+  void DestroyComponentNow(Component& c);
+  void Compact();
+  void CallEnableChain(GameObject& go);
+  void CallDisableChain(GameObject& go);
+  GameObject* FindImpl(std::string_view nameOrPath, bool includeInactive) const;
+  GameObject* CloneTree(const GameObject& src, Transform* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
+
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<std::shared_ptr<GameObject>> templates_;
+  std::vector<Component*> components_;  // in creation order; compacted at end of frame
+  std::vector<Component*> pendingStart_;
+  std::vector<std::unique_ptr<Invocation>> invokes_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<Pending> timedDestroy_;
+  std::vector<Object*> destroyQueue_;
+  bool compactNeeded_ = false;
+  double now_ = 0;  // scaled time of the current frame
+};
+
+}  // namespace eng

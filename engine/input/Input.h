@@ -1,0 +1,80 @@
+#pragma once
+// Input as game code reads it: named axes and buttons (defined in
+// content/input.yaml), keys, game-pad buttons, touches, the mouse, the device
+// acceleration. Values are those of the current frame; "Down" and "Up" are
+// true only in the frame the change happened.
+//
+// On-screen controls (engine/ui) feed virtual axes and buttons with
+// SetVirtualAxis / SetVirtualButton; a named axis reads the virtual value
+// when one is set this frame, otherwise its keys, pad stick or mouse motion.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class KeyCode {
+  None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Space, Return, Escape, Backspace, Tab, LeftShift, RightShift, LeftControl, RightControl,
+  LeftAlt, RightAlt, UpArrow, DownArrow, LeftArrow, RightArrow, PageUp, PageDown, Home, End,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Mouse0, Mouse1, Mouse2,
+  JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
+  JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
+  Count
+};
+// "A", "Space", "Escape", "UpArrow", "Mouse0", "JoystickButton0", ...; None when unknown.
+KeyCode KeyFromName(std::string_view name);
+const char* KeyName(KeyCode k);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position{0, 0};       // pixels, origin bottom-left (as screen positions are)
+  Vector2 deltaPosition{0, 0};  // since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+namespace Input {
+float GetAxis(std::string_view name);     // smoothed as the axis definition says
+float GetAxisRaw(std::string_view name);  // -1, 0 or 1 for keys; raw for sticks
+bool GetButton(std::string_view name);
+bool GetButtonDown(std::string_view name);
+bool GetButtonUp(std::string_view name);
+bool GetKey(KeyCode k);
+bool GetKeyDown(KeyCode k);
+bool GetKeyUp(KeyCode k);
+bool GetMouseButton(int button);
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+Vector2 mousePosition();  // pixels, origin bottom-left
+int touchCount();
+Touch GetTouch(int index);
+const std::vector<Touch>& touches();
+Vector3 acceleration();  // device tilt, in g; (0, 0, -1) lying flat face up
+bool anyKey();
+bool anyKeyDown();
+
+// Pointer visibility and lock (the window honours them).
+bool cursorVisible();
+void SetCursorVisible(bool visible);
+bool cursorLocked();
+void SetCursorLocked(bool locked);
+
+// On-screen controls.
+void SetVirtualAxis(std::string_view name, float value);
+void SetVirtualButton(std::string_view name, bool held);
+}  // namespace Input
+
+// Screen size in pixels (the window's, or the headless run's).
+namespace Screen {
+int width();
+int height();
+void SetSize(int width, int height);  // window module and headless runner
+}  // namespace Screen
+
+}  // namespace eng

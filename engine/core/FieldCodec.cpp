@@ -1,0 +1,123 @@
+#include "engine/core/FieldCodec.h"
+
+#include <cctype>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+void FieldCodec<Quaternion>::Read(const YAML::Node& n, Quaternion& out, LoadContext& ctx) {
+  if (!n.IsSequence() || n.size() != 3)
+    ctx.Fail(n, "expected Euler angles [x, y, z] in degrees, found " + detail::Describe(n));
+  Vector3 deg;
+  for (int i = 0; i < 3; ++i) FieldCodec<float>::Read(n[i], deg[i], ctx);
+  out = Euler(deg);
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void FieldCodec<Color>::Read(const YAML::Node& n, Color& out, LoadContext& ctx) {
+  if (n.IsScalar()) {
+    const std::string& s = n.Scalar();
+    if (s.size() != 7 && s.size() != 9) ctx.Fail(n, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found '" + s + "'");
+    if (s[0] != '#') ctx.Fail(n, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found '" + s + "'");
+    float ch[4] = {1, 1, 1, 1};
+    for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+      int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+      if (hi < 0 || lo < 0) ctx.Fail(n, "'" + s + "' is not a hexadecimal colour");
+      ch[k] = static_cast<float>(hi * 16 + lo) / 255.f;
+    }
+    out = Color(ch[0], ch[1], ch[2], ch[3]);
+    return;
+  }
+  if (!n.IsSequence() || (n.size() != 3 && n.size() != 4))
+    ctx.Fail(n, "expected a colour [r, g, b] or [r, g, b, a], found " + detail::Describe(n));
+  Color c;
+  FieldCodec<float>::Read(n[0], c.r, ctx);
+  FieldCodec<float>::Read(n[1], c.g, ctx);
+  FieldCodec<float>::Read(n[2], c.b, ctx);
+  c.a = 1.f;
+  if (n.size() == 4) FieldCodec<float>::Read(n[3], c.a, ctx);
+  out = c;
+}
+
+void FieldCodec<Rect>::Read(const YAML::Node& n, Rect& out, LoadContext& ctx) {
+  if (!n.IsSequence() || n.size() != 4)
+    ctx.Fail(n, "expected a rectangle [x, y, width, height], found " + detail::Describe(n));
+  Rect r;
+  FieldCodec<float>::Read(n[0], r.x, ctx);
+  FieldCodec<float>::Read(n[1], r.y, ctx);
+  FieldCodec<float>::Read(n[2], r.width, ctx);
+  FieldCodec<float>::Read(n[3], r.height, ctx);
+  out = r;
+}
+
+namespace detail {
+
+GameObject* ResolveOrFail(const YAML::Node& n, LoadContext& ctx) {
+  if (!n.IsScalar()) ctx.Fail(n, "expected an object path, found " + Describe(n));
+  const std::string& path = n.Scalar();
+  if (GameObject* go = ctx.ResolvePath(path)) return go;
+  if (path.rfind("prefab:", 0) == 0) ctx.Fail(n, "no prefab '" + path.substr(7) + "'");
+  ctx.Fail(n, "no object at '" + path + "'");
+}
+
+Component* FindComponentOn(GameObject* go, const std::type_info& t) {
+  if (!go) return nullptr;
+  if (t == typeid(Transform)) return &go->transform();
+  const Registry& reg = Registry::instance();
+  const TypeInfo* wanted = reg.Find(std::type_index(t));
+  for (const auto& c : go->components()) {
+    if (!c || c->IsDestroyed()) continue;
+    if (wanted) {
+      if (const TypeInfo* has = reg.Of(*c); has && has->IsA(*wanted)) return c.get();
+    } else if (typeid(*c) == t) {
+      return c.get();
+    }
+  }
+  return nullptr;
+}
+
+Transform* TransformOf(GameObject* go) { return go ? &go->transform() : nullptr; }
+
+Ref<GameObject> RefOf(GameObject* go) { return go ? go->ref() : Ref<GameObject>(); }
+
+Component* RemapComponent(Component* c, const RemapFn& fn, const std::type_info& t) {
+  if (!c) return nullptr;
+  GameObject* owner = &c->gameObject();
+  GameObject* mapped = fn(owner);
+  if (!mapped) return nullptr;
+  if (mapped == owner) return c;
+  if (c == &owner->transform()) return &mapped->transform();
+  // A copy carries its components in the original's order.
+  const auto& from = owner->components();
+  const auto& to = mapped->components();
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (from[i].get() != c) continue;
+    if (i < to.size() && to[i] && typeid(*to[i]) == typeid(*c)) return to[i].get();
+    break;
+  }
+  return FindComponentOn(mapped, t);
+}
+
+std::string Describe(const YAML::Node& n) {
+  if (!n.IsDefined() || n.IsNull()) return "nothing";
+  if (n.IsSequence()) return "a list";
+  if (n.IsMap()) return "a map";
+  return "'" + n.Scalar() + "'";
+}
+
+}  // namespace detail
+
+}  // namespace eng

@@ -5,8 +5,13 @@
 // true only in the frame the change happened.
 //
 // On-screen controls (engine/ui) feed virtual axes and buttons with
-// SetVirtualAxis / SetVirtualButton; a named axis reads the virtual value
-// when one is set this frame, otherwise its keys, pad stick or mouse motion.
+// SetVirtualAxis / SetVirtualButton. A value set there is read from the next
+// input phase on (the next frame's Start/Update/...), and stays until it is set
+// again or the scene is unloaded. A named axis reads whichever is larger in
+// magnitude, the virtual value or the device value (keys, pad stick, mouse
+// motion); a named button is held while its keys or its virtual button are.
+// GetDeviceAxis and GetVirtualAxis read the two sides apart, for controls that
+// add them up themselves.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +73,18 @@ void SetCursorLocked(bool locked);
 // On-screen controls.
 void SetVirtualAxis(std::string_view name, float value);
 void SetVirtualButton(std::string_view name, bool held);
+
+// The two sides of a named axis or button, read apart.
+float GetDeviceAxis(std::string_view name);     // keys, pad stick, mouse only
+float GetDeviceAxisRaw(std::string_view name);
+float GetVirtualAxis(std::string_view name);    // 0 until set
+bool GetVirtualButton(std::string_view name);
+bool GetVirtualButtonDown(std::string_view name);
+bool GetVirtualButtonUp(std::string_view name);
+
+// Mouse motion and wheel of this frame (pixels, wheel steps).
+Vector2 mouseDelta();
+Vector2 mouseScrollDelta();
 }  // namespace Input
 
 // Screen size in pixels (the window's, or the headless run's).

@@ -60,6 +60,7 @@ GameObject* ResolveOrFail(const YAML::Node& n, LoadContext& ctx);
 Component* FindComponentOn(GameObject* go, const std::type_info& t);
 Transform* TransformOf(GameObject* go);
 Ref<GameObject> RefOf(GameObject* go);
+void RemapObjectRef(Ref<GameObject>& r, const RemapFn& fn);
 Component* RemapComponent(Component* c, const RemapFn& fn, const std::type_info& t);
 std::string Describe(const YAML::Node& n);
 }  // namespace detail
@@ -152,9 +153,7 @@ struct FieldCodec<Ref<GameObject>> {
     if (n.IsNull()) { out.reset(); return; }
     ctx.Defer([n, &out, &ctx] { out = detail::RefOf(detail::ResolveOrFail(n, ctx)); });
   }
-  static void Remap(Ref<GameObject>& r, const RemapFn& fn) {
-    if (auto* g = r.get()) r = detail::RefOf(fn(g));
-  }
+  static void Remap(Ref<GameObject>& r, const RemapFn& fn) { detail::RemapObjectRef(r, fn); }
 };
 
 // Component reference: the path names an object, which must carry a component

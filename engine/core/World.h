@@ -2,6 +2,7 @@
 // The scene graph: every live scene object, their lifecycle, delayed calls and
 // timed routines.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,8 +70,16 @@ class World {
   void EndOfFrame(double scaledTime);  // timed and pending destruction
   // Scene change: destroys every object not marked to survive.
   void UnloadScene();
-  // A loaded file's objects come to life: Awake and OnEnable for the active.
+  // A loaded file's objects come to life: Awake and OnEnable for the active,
+  // in creation order. While a LoadingScope is open, new components wait for
+  // this instead of waking at once, so their fields are set first.
   void Activate(const std::vector<GameObject*>& created);
+  struct LoadingScope {
+    explicit LoadingScope(World& w) : w_(w) { ++w_.loading_; }
+    ~LoadingScope() { --w_.loading_; }
+    World& w_;
+  };
+  bool loading() const { return loading_ > 0; }
 
   // Delayed calls and routines (through Component).
   void ScheduleInvoke(Component& c, const std::string& method, double at, float interval);
@@ -101,6 +110,8 @@ class World {
   void CallEnableChain(GameObject& go);
   void CallDisableChain(GameObject& go);
   GameObject* FindImpl(std::string_view nameOrPath, bool includeInactive) const;
+  GameObject* InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
+                              const Quaternion* rotation);
   GameObject* CloneTree(const GameObject& src, Transform* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
 
   std::vector<std::shared_ptr<GameObject>> objects_;
@@ -112,6 +123,8 @@ class World {
   std::vector<Pending> timedDestroy_;
   std::vector<Object*> destroyQueue_;
   bool compactNeeded_ = false;
+  int loading_ = 0;
+  std::uint64_t seq_ = 0;
   double now_ = 0;  // scaled time of the current frame
 };
 

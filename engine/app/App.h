@@ -1,0 +1,43 @@
+#pragma once
+// The dronehouse program: command line, headless runner, window loop,
+// subcommands.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng::app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool demo = false;
+  std::optional<int> demoLevel;
+  std::string scene;  // empty: the first scene of the scene list
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  float dt = 0.02f;
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;
+  std::string contentDir;
+  std::string inputFile;
+  std::string recordFile;
+  std::string logFile;  // "-" for standard error
+  std::string screenshot;
+  std::string channel = "Other";
+  std::string ads = "watch";
+  float adDelay = 1.f;
+  float versionDelay = 0.3f;
+  bool dev = false;
+  int width = 1280, height = 800;
+  bool fullscreen = false;
+  std::vector<std::string> command;  // a subcommand and its words ("settings", "list")
+};
+
+// Parses the command line; options may stand in any order, before or after a
+// subcommand. Returns an error message, or nothing.
+std::optional<std::string> Parse(const std::vector<std::string>& args, Options& out);
+std::string HelpText();
+int Main(int argc, char** argv);
+
+}  // namespace eng::app

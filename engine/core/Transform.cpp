@@ -1,0 +1,170 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+void Transform::MarkDirty() {
+  worldDirty_ = true;
+  ++version_;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }
+void Transform::SetLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); MarkDirty(); }
+Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
+void Transform::SetLocalEulerAngles(Vector3 d) { SetLocalRotation(Euler(d)); }
+void Transform::SetLocalScale(Vector3 s) { localScale_ = s; MarkDirty(); }
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  if (worldDirty_) {
+    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(Matrix4x4(1.f), localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldDirty_ = false;
+  }
+  return world_;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+
+void Transform::SetPosition(Vector3 p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion q) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+Vector3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
+void Transform::SetEulerAngles(Vector3 d) { SetRotation(Euler(d)); }
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::Translate(Vector3 d, Space space) {
+  if (space == Space::World) SetPosition(position() + d);
+  else SetPosition(position() + TransformDirection(d));
+}
+
+void Transform::Translate(Vector3 d, const Transform& relativeTo) {
+  SetPosition(position() + relativeTo.TransformDirection(d));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space space) {
+  Quaternion e = Euler(eulerDegrees);
+  if (space == Space::Self) SetLocalRotation(localRotation_ * e);
+  else SetRotation(e * rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space space) {
+  Quaternion q = AngleAxis(degrees, axis);
+  if (space == Space::Self) SetLocalRotation(localRotation_ * q);
+  else SetRotation(q * rotation());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+  Quaternion q = AngleAxis(degrees, axis);
+  Vector3 p = position();
+  SetPosition(point + q * (p - point));
+  SetRotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
+  Vector3 d = worldPoint - position();
+  if (glm::length(d) < 1e-7f) return;
+  SetRotation(LookRotation(d, worldUp));
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.f)); }
+Vector3 Transform::InverseTransformPoint(Vector3 p) const { return Vector3(worldToLocalMatrix() * Vector4(p, 1.f)); }
+Vector3 Transform::TransformDirection(Vector3 d) const { return rotation() * d; }
+Vector3 Transform::InverseTransformDirection(Vector3 d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformVector(Vector3 v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0.f)); }
+Vector3 Transform::InverseTransformVector(Vector3 v) const { return Vector3(worldToLocalMatrix() * Vector4(v, 0.f)); }
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (p == parent_) return;
+  // No cycles: a transform cannot go below itself.
+  for (Transform* t = p; t; t = t->parent_)
+    if (t == this) return;
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  DetachFromParent();
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  if (worldPositionStays) {
+    localPosition_ = p ? p->InverseTransformPoint(wp) : wp;
+    localRotation_ = p ? glm::normalize(glm::inverse(p->rotation()) * wr) : wr;
+    Vector3 ps = p ? p->lossyScale() : Vector3{1, 1, 1};
+    for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0.f ? ws[i] / ps[i] : ws[i];
+  }
+  MarkDirty();
+  GameObject& go = gameObject();
+  bool parentActive = p ? p->gameObject().activeInHierarchy() : true;
+  if (go.world()) go.world()->OnActiveChanged(go, parentActive && go.activeSelf());
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::GetChild(int i) const {
+  return i >= 0 && i < childCount() ? children_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty() && cur) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (!c->gameObject().IsDestroyed() && c->gameObject().name() == part) { next = c; break; }
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int i) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  i = std::clamp(i, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + i, this);
+}
+
+}  // namespace eng

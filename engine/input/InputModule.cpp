@@ -96,10 +96,10 @@ void InputModule::LoadAxesText(std::string_view yaml, const std::string& sourceN
       if (c == KeyCode::None) fail(v, "unknown key '" + s + "'");
       return c;
     };
-    YAML::Node axisNode;
+    std::optional<YAML::Node> axisNode;
     for (auto it = n.begin(); it != n.end(); ++it) {
       std::string k = it->first.Scalar();
-      const YAML::Node& v = it->second;
+      YAML::Node v = it->second;  // a copy: the iterator's pair is a temporary
       if (k == "name") d.name = scalar(v, k);
       else if (k == "type") {
         std::string t = scalar(v, k);
@@ -122,17 +122,17 @@ void InputModule::LoadAxesText(std::string_view yaml, const std::string& sourceN
     if (d.name.empty()) fail(n, "an axis needs a name");
     if (d.dead < 0 || d.dead >= 1) fail(n, "'dead' runs from 0 up to, not including, 1");
     if (axisNode) {
-      std::string a = scalar(axisNode, "axis");
+      std::string a = scalar(*axisNode, "axis");
       if (d.type == AxisDef::Type::Mouse) {
         if (a == "X" || a == "0") d.axis = 0;
         else if (a == "Y" || a == "1") d.axis = 1;
         else if (a == "Wheel" || a == "2") d.axis = 2;
-        else fail(axisNode, "a mouse axis is X, Y or Wheel, not '" + a + "'");
+        else fail(*axisNode, "a mouse axis is X, Y or Wheel, not '" + a + "'");
       } else if (d.type == AxisDef::Type::Pad) {
         d.axis = PadAxisFromName(a);
-        if (d.axis < 0) fail(axisNode, "unknown pad axis '" + a + "'");
+        if (d.axis < 0) fail(*axisNode, "unknown pad axis '" + a + "'");
       } else {
-        fail(axisNode, "'axis' belongs to mouse and pad axes");
+        fail(*axisNode, "'axis' belongs to mouse and pad axes");
       }
     }
     defs.push_back(std::move(d));

@@ -1,0 +1,50 @@
+#pragma once
+// What the interface drew this frame, in screen pixels (origin top-left),
+// back to front. Tests read it without a GPU; the renderer hands it to
+// DrawWithImGui when there is a window.
+#include <string>
+#include <vector>
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct Picture;
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+// How much of a picture a partly filled image shows.
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+// How a picture fits a rectangle of another shape.
+enum class ScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
+
+enum class DrawKind { Picture, Text, Button, Slider, Rect };
+
+struct DrawItem {
+  DrawKind kind = DrawKind::Rect;
+  Rect rect;                        // pixels, origin top-left
+  const Picture* picture = nullptr;  // valid until the next frame's interface step
+  std::string pictureName;
+  std::string text;
+  Color color = Color::white();      // tint of the picture, or the fill of a bare rectangle
+  Color textColor = Color::white();
+  float fontSize = 14;               // pixels
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wordWrap = false;
+  float fillAmount = 1;              // part of the picture shown (images), or the normalised value (sliders)
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;                // 0: from left / bottom; 1: from right / top
+  Rect handle;                       // sliders and joysticks: the handle's rectangle
+  Rect uv{0, 0, 1, 1};               // part of the picture drawn (cropping scale modes)
+};
+
+// Draws the list with Dear ImGui's background draw list; call between
+// ImGui::NewFrame and ImGui::Render with a font atlas built.
+void DrawWithImGui(const std::vector<DrawItem>& items);
+
+}  // namespace eng
+
+DH_ENUM(eng::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+        "LowerLeft", "LowerCenter", "LowerRight");
+DH_ENUM(eng::FillMethod, "Horizontal", "Vertical", "Radial90", "Radial180", "Radial360");
+DH_ENUM(eng::ScaleMode, "StretchToFill", "ScaleAndCrop", "ScaleToFit");

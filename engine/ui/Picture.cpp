@@ -1,0 +1,106 @@
+#include "engine/ui/Picture.h"
+
+#include <system_error>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "engine/ui/ContentFile.h"
+
+namespace eng {
+
+namespace ui_detail {
+
+YAML::Node ReadYamlFile(const std::filesystem::path& file) {
+  try {
+    return YAML::LoadFile(file.string());
+  } catch (const YAML::ParserException& e) {
+    throw ContentError(file.string() + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+  } catch (const YAML::Exception& e) {
+    throw ContentError(file.string() + ": " + e.what());
+  }
+}
+
+void CheckKeys(const YAML::Node& n, std::initializer_list<const char*> known, LoadContext& ctx) {
+  if (!n.IsMap()) ctx.Fail(n, "expected a map of settings, found " + detail::Describe(n));
+  for (auto it = n.begin(); it != n.end(); ++it) {
+    const std::string key = it->first.Scalar();
+    bool ok = false;
+    for (const char* k : known) ok = ok || key == k;
+    if (!ok) {
+      std::string all;
+      for (const char* k : known) all += std::string(all.empty() ? "" : ", ") + k;
+      ctx.Fail(it->first, "unknown setting '" + key + "' (known: " + all + ")");
+    }
+  }
+}
+
+}  // namespace ui_detail
+
+std::shared_ptr<Picture> Picture::Solid(int width, int height, Color color, std::string text) {
+  auto p = std::make_shared<Picture>();
+  p->width = width;
+  p->height = height;
+  p->color = color;
+  p->text = std::move(text);
+  return p;
+}
+
+namespace {
+
+std::shared_ptr<Picture> LoadPng(const std::filesystem::path& file, const std::string& name) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  if (!data) throw ContentError(file.string() + ": not a readable PNG (" + stbi_failure_reason() + ")");
+  auto p = std::make_shared<Picture>();
+  p->name = name;
+  p->width = w;
+  p->height = h;
+  p->pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return p;
+}
+
+std::shared_ptr<Picture> LoadPanel(const std::filesystem::path& file, const std::string& name, Content& content) {
+  using namespace ui_detail;
+  YAML::Node root = ReadYamlFile(file);
+  ContentFileContext ctx(file, content.root().string());
+  CheckKeys(root, {"size", "color", "border", "borderColor", "text", "textColor", "fontSize"}, ctx);
+  auto p = std::make_shared<Picture>();
+  p->name = name;
+  if (!root["size"]) ctx.Fail(root, "a picture needs a size: [width, height]");
+  Vector2 size{0, 0};
+  ReadKey(root, "size", size, ctx);
+  if (size.x < 1 || size.y < 1) ctx.Fail(root["size"], "a picture's width and height must be at least 1");
+  p->width = static_cast<int>(size.x);
+  p->height = static_cast<int>(size.y);
+  ReadKey(root, "color", p->color, ctx);
+  ReadKey(root, "border", p->border, ctx);
+  if (p->border < 0) ctx.Fail(root["border"], "a border cannot be negative");
+  ReadKey(root, "borderColor", p->borderColor, ctx);
+  ReadKey(root, "text", p->text, ctx);
+  ReadKey(root, "textColor", p->textColor, ctx);
+  ReadKey(root, "fontSize", p->fontSize, ctx);
+  return p;
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> LoadPicture(const std::string& name, Content& content) {
+  std::error_code ec;
+  const auto png = content.PathOf("pictures", name + ".png");
+  if (std::filesystem::is_regular_file(png, ec)) return LoadPng(png, name);
+  const auto yaml = content.PathOf("pictures", name + ".yaml");
+  if (std::filesystem::is_regular_file(yaml, ec)) return LoadPanel(yaml, name, content);
+  return nullptr;
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+  Content::RegisterLoader<Picture>(&LoadPicture);
+  return true;
+}();
+}  // namespace
+
+}  // namespace eng

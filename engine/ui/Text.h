@@ -1,0 +1,22 @@
+#pragma once
+// A text label on the retained interface. `fontSize` is in canvas units.
+#include <string>
+
+#include "engine/ui/UIElement.h"
+
+namespace eng {
+
+class Text : public UIElement {
+ public:
+  std::string text;
+  int fontSize = 14;
+  Color color = Color(0.2f, 0.2f, 0.2f, 1);
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wordWrap = true;
+  bool raycastTarget = true;
+
+  void Record(std::vector<DrawItem>& out) override;
+  bool BlocksPointer() const override { return raycastTarget; }
+};
+
+}  // namespace eng

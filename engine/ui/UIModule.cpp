@@ -1,0 +1,238 @@
+#include "engine/ui/UIModule.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIModuleImpl.h"
+#include "engine/ui/UIRect.h"
+
+namespace eng {
+
+namespace {
+UIModule::Impl* g_active = nullptr;  // the module whose interface frame is open
+}  // namespace
+
+UIModule::Impl* ActiveGUI() { return g_active; }
+
+void UIModule::Impl::GatherPointers() {
+  const int frame = Engine::exists() ? Engine::current().frameCount() : 0;
+  if (frame == pointersFrame) return;
+  pointersFrame = frame;
+  pointers.clear();
+  const float h = static_cast<float>(Screen::height());
+  const auto flip = [h](Vector2 p) { return Vector2{p.x, h - p.y}; };
+  PointerSample m;
+  m.id = -1;
+  m.position = flip(Input::mousePosition());
+  m.down = Input::GetMouseButtonDown(0);
+  m.up = Input::GetMouseButtonUp(0);
+  m.held = Input::GetMouseButton(0);
+  if (m.down || m.up || m.held) pointers.push_back(m);
+  for (const Touch& t : Input::touches()) {
+    PointerSample s;
+    s.id = t.fingerId;
+    s.position = flip(t.position);
+    s.down = t.phase == TouchPhase::Began;
+    s.up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    s.cancelled = t.phase == TouchPhase::Canceled;
+    s.held = !s.up;
+    pointers.push_back(s);
+  }
+}
+
+// ---- retained widgets ----
+
+void UIModule::Impl::Walk(GameObject& go, const Rect& parent, float scale, float screenH) {
+  Rect r = parent;
+  if (auto* ur = go.GetComponent<UIRect>()) {
+    const Vector3 ls = go.transform().localScale();
+    r = ur->Place(parent, scale, {ls.x, ls.y}, screenH);
+  }
+  for (const auto& c : go.components()) {
+    if (c->IsDestroyed() || !c->enabled()) continue;
+    if (auto* e = dynamic_cast<UIElement*>(c.get())) {
+      e->rect_ = r;
+      e->scale_ = scale;
+      widgets.push_back(e);
+      e->Record(retained);
+    }
+  }
+  for (Transform* ch : go.transform().children()) {
+    GameObject& cg = ch->gameObject();
+    if (cg.activeSelf() && !cg.IsDestroyed()) Walk(cg, r, scale, screenH);
+  }
+}
+
+void UIModule::Impl::Layout() {
+  widgets.clear();
+  retained.clear();
+  if (!Engine::exists()) return;
+  World& world = Engine::current().world();
+  std::vector<Canvas*> roots;
+  for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+    // A canvas inside another is laid out as part of the outer one.
+    Transform* p = c->transform().parent();
+    if (p && p->gameObject().GetComponentInParent<Canvas>()) continue;
+    roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  const int sw = Screen::width(), sh = Screen::height();
+  const Rect screen{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
+  for (Canvas* c : roots) {
+    const float scale = c->ScaleFor(sw, sh);
+    GameObject& go = c->gameObject();
+    // The canvas itself covers the screen, whatever layout it carries.
+    for (const auto& comp : go.components()) {
+      if (comp->IsDestroyed() || !comp->enabled()) continue;
+      if (auto* e = dynamic_cast<UIElement*>(comp.get())) {
+        e->rect_ = screen;
+        e->scale_ = scale;
+        widgets.push_back(e);
+        e->Record(retained);
+      }
+    }
+    for (Transform* ch : go.transform().children()) {
+      GameObject& cg = ch->gameObject();
+      if (cg.activeSelf() && !cg.IsDestroyed()) Walk(cg, screen, scale, static_cast<float>(sh));
+    }
+  }
+}
+
+UIElement* UIModule::Impl::HandlerAt(Vector2 p) const {
+  // The topmost widget that catches the pointer decides; the press goes to
+  // the nearest handler on its object or above it, or nowhere.
+  for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+    UIElement* e = *it;
+    if (!e->BlocksPointer() || !e->screenRect().Contains(p)) continue;
+    for (GameObject* go = &e->gameObject(); go;) {
+      for (const auto& c : go->components()) {
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        if (auto* h = dynamic_cast<UIElement*>(c.get()); h && h->TakesPointer()) return h;
+      }
+      Transform* parent = go->transform().parent();
+      go = parent ? &parent->gameObject() : nullptr;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool UIModule::Impl::ProcessPointers() {
+  bool dispatched = false;
+  std::vector<int> seen;
+  for (const PointerSample& p : pointers) {
+    seen.push_back(p.id);
+    lastPosition[p.id] = p.position;
+    const PointerEvent ev{p.id, p.position};
+    if (p.down) {
+      if (auto old = captured.find(p.id); old != captured.end()) {
+        if (UIElement* e = old->second.get()) e->PointerLost();
+        captured.erase(old);
+      }
+      if (UIElement* h = HandlerAt(p.position)) {
+        dispatched = true;
+        if (h->PointerDown(ev)) captured[p.id] = Ref<UIElement>(h);
+      }
+    }
+    auto it = captured.find(p.id);
+    if (it == captured.end()) continue;
+    UIElement* e = it->second.get();
+    if (!e || !e->isActiveAndEnabled()) {
+      // Hidden or gone while held: it hears nothing more from this pointer.
+      if (e) e->PointerLost();
+      captured.erase(it);
+      continue;
+    }
+    dispatched = true;
+    if (p.up) {
+      e->PointerUp(ev, !p.cancelled && e->screenRect().Contains(p.position));
+      captured.erase(it);
+    } else if (!p.down) {
+      e->PointerDrag(ev);
+    }
+  }
+  // A pointer that vanished without a release (focus lost, a dropped touch)
+  // lets go where it was last seen, without a click.
+  for (auto it = captured.begin(); it != captured.end();) {
+    if (std::find(seen.begin(), seen.end(), it->first) != seen.end()) { ++it; continue; }
+    if (UIElement* e = it->second.get()) {
+      dispatched = true;
+      if (e->isActiveAndEnabled()) e->PointerUp(PointerEvent{it->first, lastPosition[it->first]}, false);
+      else e->PointerLost();
+    }
+    it = captured.erase(it);
+  }
+  for (UIElement* e : widgets) e->Publish();
+  return dispatched;
+}
+
+// ---- the module ----
+
+UIModule::UIModule() : impl_(std::make_unique<Impl>()) {
+  impl_->defaultSkin = GUISkin::Default();
+  impl_->skin = impl_->defaultSkin;
+}
+
+UIModule::~UIModule() {
+  if (g_active == impl_.get()) g_active = nullptr;
+}
+
+void UIModule::Refresh() {
+  impl_->Layout();
+  items_ = impl_->retained;
+  items_.insert(items_.end(), impl_->gui.begin(), impl_->gui.end());
+}
+
+void UIModule::OnPhase(Phase p) {
+  if (p != Phase::ButtonEvents) return;
+  Impl& m = *impl_;
+  m.GatherPointers();
+  m.Layout();
+  // Handlers may show, hide or move widgets: what is drawn is their result.
+  if (m.ProcessPointers()) m.Layout();
+  items_ = m.retained;
+  items_.insert(items_.end(), m.gui.begin(), m.gui.end());
+}
+
+void UIModule::OnInterfaceBegin() {
+  impl_->GatherPointers();
+  impl_->BeginGUI();
+  g_active = impl_.get();
+}
+
+void UIModule::OnInterfaceEnd() {
+  impl_->EndGUI();
+  if (g_active == impl_.get()) g_active = nullptr;
+}
+
+void UIModule::OnSceneUnloading() {
+  for (auto& [id, ref] : impl_->captured)
+    if (UIElement* e = ref.get()) e->PointerLost();
+  impl_->captured.clear();
+  impl_->widgets.clear();
+  impl_->retained.clear();
+  impl_->gui.clear();
+  impl_->pressActive = false;
+  items_.clear();
+}
+
+bool UIModule::Press(const std::string& path) {
+  if (!Engine::exists()) return false;
+  GameObject* go = Engine::current().world().Find(path);
+  if (!go || !go->activeInHierarchy()) return false;
+  Button* b = go->GetComponent<Button>();
+  return b && b->Press();
+}
+
+UIModule* InstallUI(Engine& engine) {
+  auto* ui = engine.AddModule(std::make_unique<UIModule>());
+  if (auto* in = engine.Get<InputModule>()) in->SetPressHandler([ui](const std::string& path) { return ui->Press(path); });
+  return ui;
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// The interface module: lays out the retained widgets of every canvas, turns
+// the frame's pointer and touch input into their handlers, runs the
+// immediate-mode frame around OnGUI and keeps the list of what was drawn.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/DrawItem.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/UIElement.h"
+
+namespace eng {
+
+class UIModule : public Module {
+ public:
+  UIModule();
+  ~UIModule() override;
+
+  // What was drawn: the retained widgets as of this frame's button events
+  // (canvases by sorting order, each in hierarchy order), then the
+  // immediate-mode calls in call order.
+  const std::vector<DrawItem>& drawList() const { return items_; }
+  // Lays the retained widgets out and records them again now (tools, tests
+  // that change a scene between frames).
+  void Refresh();
+
+  // Presses and releases the button (or on-screen button) at a scene path,
+  // as a scripted press does; false when there is no shown, pressable one.
+  bool Press(const std::string& path);
+
+  void OnPhase(Phase p) override;
+  void OnInterfaceBegin() override;
+  void OnInterfaceEnd() override;
+  void OnSceneUnloading() override;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  std::vector<DrawItem> items_;
+};
+
+// Adds the interface module and, when the input module is there, lets the
+// scripted timeline press widgets by path.
+UIModule* InstallUI(Engine& engine);
+
+}  // namespace eng

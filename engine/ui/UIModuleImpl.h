@@ -1,0 +1,58 @@
+#pragma once
+// State shared by the interface module and the immediate-mode facade.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/UIModule.h"
+
+namespace eng {
+
+struct PointerSample {
+  int id = -1;            // -1 the mouse, otherwise the finger
+  Vector2 position{0, 0};  // pixels, origin top-left
+  bool down = false;       // pressed this frame
+  bool up = false;         // released (or cancelled) this frame
+  bool held = false;
+  bool cancelled = false;
+};
+
+struct UIModule::Impl {
+  // This frame's pointers, gathered once.
+  std::vector<PointerSample> pointers;
+  int pointersFrame = -2;
+  void GatherPointers();
+
+  // Retained widgets laid out this frame, back to front.
+  std::vector<UIElement*> widgets;
+  std::vector<DrawItem> retained;
+  std::map<int, Ref<UIElement>> captured;
+  std::map<int, Vector2> lastPosition;
+  void Layout();
+  void Walk(GameObject& go, const Rect& parent, float scale, float screenH);
+  UIElement* HandlerAt(Vector2 p) const;
+  bool ProcessPointers();
+
+  // Immediate mode.
+  bool inFrame = false;
+  std::vector<DrawItem> gui;
+  Matrix4x4 matrix{1.f}, inverse{1.f};
+  bool identity = true;
+  Color color = Color::white();
+  std::shared_ptr<GUISkin> defaultSkin, skin;
+  GUIEvent event;
+  bool pressActive = false;  // a press began over the interface and is not yet released
+  int pressPointer = -1;
+  Vector2 pressPos{0, 0}, releasePos{0, 0}, hoverPos{0, 0};
+  bool releasedNow = false;
+  bool pointerHeld = false;
+  Vector2 ToGUI(Vector2 screen) const;  // screen pixels to the matrix's space
+  Rect ToScreen(const Rect& r) const;
+  float FontScale() const;
+  void BeginGUI();
+  void EndGUI();
+};
+
+}  // namespace eng

@@ -106,18 +106,22 @@ void FieldCodec<Event>::Read(const YAML::Node& n, Event& out, LoadContext& ctx) 
   for (std::size_t i = 0; i < n.size(); ++i) {
     const YAML::Node b = n[i];
     if (!b.IsMap()) ctx.Fail(b, "expected a binding {target, component, method, arg}, found " + detail::Describe(b));
-    YAML::Node target, comp, method, arg;
+    static const char* const kKeys[] = {"target", "component", "method", "arg"};
+    YAML::Node value[4];
+    bool given[4] = {false, false, false, false};
     for (auto it = b.begin(); it != b.end(); ++it) {
       const std::string key = it->first.Scalar();
-      YAML::Node* slot = key == "target" ? &target : key == "component" ? &comp : key == "method" ? &method
-                       : key == "arg" ? &arg : nullptr;
-      if (!slot) ctx.Fail(it->first, "unknown key '" + key + "' in a binding");
-      if (slot->IsDefined()) ctx.Fail(it->first, "key '" + key + "' given twice in a binding");
-      *slot = it->second;
+      int k = 0;
+      while (k < 4 && key != kKeys[k]) ++k;
+      if (k == 4) ctx.Fail(it->first, "unknown key '" + key + "' in a binding");
+      if (given[k]) ctx.Fail(it->first, "key '" + key + "' given twice in a binding");
+      value[k].reset(it->second);
+      given[k] = true;
     }
-    if (!target.IsDefined() || target.IsNull()) ctx.Fail(b, "binding without a target");
-    if (!comp.IsDefined() || !comp.IsScalar()) ctx.Fail(b, "binding without a component type");
-    if (!method.IsDefined() || !method.IsScalar()) ctx.Fail(b, "binding without a method");
+    const YAML::Node &target = value[0], &comp = value[1], &method = value[2], &arg = value[3];
+    if (!given[0] || target.IsNull()) ctx.Fail(b, "binding without a target");
+    if (!given[1] || !comp.IsScalar()) ctx.Fail(b, "binding without a component type");
+    if (!given[2] || !method.IsScalar()) ctx.Fail(b, "binding without a method");
 
     const TypeInfo* type = Registry::instance().Find(comp.Scalar());
     if (!type) ctx.Fail(comp, "unknown component type '" + comp.Scalar() + "'");
@@ -127,7 +131,7 @@ void FieldCodec<Event>::Read(const YAML::Node& n, Event& out, LoadContext& ctx) 
     EventBinding& eb = out.bindings[i];
     eb.component = type->name;
     eb.method = m->name;
-    if (arg.IsDefined()) eb.arg = ParseArg(arg, *m, type->name, ctx);
+    if (given[3]) eb.arg = ParseArg(arg, *m, type->name, ctx);
     // Without a fixed argument a method that takes one receives the event's
     // own value (a slider's value, say).
 

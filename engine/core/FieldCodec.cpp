@@ -71,6 +71,7 @@ GameObject* ResolveOrFail(const YAML::Node& n, LoadContext& ctx) {
   if (GameObject* go = ctx.ResolvePath(path)) return go;
   if (path.rfind("prefab:", 0) == 0) ctx.Fail(n, "no prefab '" + path.substr(7) + "'");
   ctx.Fail(n, "no object at '" + path + "'");
+  throw LoadError("no object at '" + path + "'");  // Fail does not return
 }
 
 Component* FindComponentOn(GameObject* go, const std::type_info& t) {

@@ -24,6 +24,7 @@ struct Where {
 // reads empty and is loaded again.
 struct PrefabStore {
   std::map<std::string, Ref<GameObject>> done;
+  std::map<std::string, bool> active;          // the prefab object's own active flag
   std::map<std::string, GameObject*> loading;  // being read right now
 };
 std::map<const World*, PrefabStore>& Prefabs() {
@@ -47,17 +48,74 @@ bool ReadText(const std::filesystem::path& file, std::string& out) {
   return static_cast<bool>(in) || in.eof();
 }
 
-void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
-  out.push_back(&go);
-  for (Transform* ch : go.transform().children()) CollectTree(ch->gameObject(), out);
+GameObject* PrefabTemplate(World& world, Content& content, const std::string& name, bool forCopy);
+
+// Copies a template's tree under `parent` without waking it: the copy comes to
+// life with the rest of the file. References inside the tree are moved to the
+// copy. Under a template parent the copy is part of that template.
+GameObject* CopyTree(World& world, const GameObject& src, Transform* parent, bool active,
+                     std::vector<std::pair<const GameObject*, GameObject*>>& map) {
+  GameObject* dst = world.CreateObject(src.name(), parent);
+  dst->SetTag(src.tag());
+  dst->SetLayer(src.layer());
+  dst->SetActive(active);
+  Transform& t = dst->transform();
+  t.SetLocalPosition(src.transform().localPosition());
+  t.SetLocalRotation(src.transform().localRotation());
+  t.SetLocalScale(src.transform().localScale());
+  map.emplace_back(&src, dst);
+  for (const auto& c : src.components()) {
+    if (c.get() == &src.transform() || c->IsDestroyed()) continue;
+    const TypeInfo* type = c->typeInfo();
+    if (!type || !type->clone)
+      throw LoadError("component '" + (type ? type->name : std::string("?")) + "' on '" + src.path() +
+                      "' cannot be copied");
+    dst->AddComponent(type->clone(*c));
+  }
+  for (Transform* ch : src.transform().children())
+    CopyTree(world, ch->gameObject(), &dst->transform(), ch->gameObject().activeSelf(), map);
+  return dst;
 }
 
-GameObject* PrefabTemplate(World& world, Content& content, const std::string& name, bool forCopy);
+GameObject* CopyPrefab(World& world, const GameObject& tmpl, bool active, Transform* parent) {
+  std::vector<std::pair<const GameObject*, GameObject*>> map;
+  GameObject* root = CopyTree(world, tmpl, parent, active, map);
+  const RemapFn remap = [&map](GameObject* g) -> GameObject* {
+    for (auto& [from, to] : map)
+      if (from == g) return to;
+    return g;
+  };
+  for (auto& [from, to] : map)
+    for (const auto& c : to->components())
+      if (c.get() != &to->transform())
+        if (const TypeInfo* type = c->typeInfo()) type->ForEachField([&](const FieldInfo& f) { f.remap(*c, remap); });
+  return root;
+}
+
+// A key of a map that may be absent. (A default YAML::Node counts as defined:
+// it is an empty null node.)
+struct Given {
+  YAML::Node node;
+  bool set = false;
+  Given& operator=(const YAML::Node& n) {
+    node.reset(n);
+    set = true;
+    return *this;
+  }
+  bool IsDefined() const { return set; }
+  bool IsNull() const { return node.IsNull(); }
+  bool IsScalar() const { return node.IsScalar(); }
+  bool IsSequence() const { return node.IsSequence(); }
+  const std::string& Scalar() const { return node.Scalar(); }
+  YAML::const_iterator begin() const { return static_cast<const YAML::Node&>(node).begin(); }
+  YAML::const_iterator end() const { return static_cast<const YAML::Node&>(node).end(); }
+  operator const YAML::Node&() const { return node; }
+};
 
 // The keys of one object entry.
 struct ObjectKeys {
-  YAML::Node name, tag, layer, active, position, rotation, scale, components, children, prefab;
-  YAML::Node* Slot(const std::string& k) {
+  Given name, tag, layer, active, position, rotation, scale, components, children, prefab;
+  Given* Slot(const std::string& k) {
     if (k == "name") return &name;
     if (k == "tag") return &tag;
     if (k == "layer") return &layer;
@@ -122,6 +180,8 @@ class FileLoad final : public LoadContext {
   // when it returns. On an error the objects made so far are left for the
   // caller to remove (`createdRoots`).
   void Run(const std::string& text) {
+    // New components wait for World::Activate, so that Awake sees its fields.
+    World::LoadingScope scope(world_);
     YAML::Node doc;
     try {
       doc = YAML::Load(text);
@@ -145,23 +205,18 @@ class FileLoad final : public LoadContext {
 
   const std::vector<Ref<GameObject>>& createdRoots() const { return createdRoots_; }
   const std::vector<GameObject*>& roots() const { return roots_; }
-  std::vector<GameObject*> createdInOrder() const {
-    std::vector<GameObject*> out;
-    for (const auto& r : createdRoots_)
-      if (GameObject* g = r.get()) CollectTree(*g, out);
-    return out;
-  }
+  bool templateActive() const { return templateActive_; }
 
  private:
   [[noreturn]] void Throw(int line, const std::string& message) const {
     std::string s = file_;
     if (line > 0) s += ":" + std::to_string(line);
-    s += ": ";
-    if (!where_.object.empty()) s += "object '" + where_.object + "' ";
-    if (!where_.component.empty()) s += "component '" + where_.component + "' ";
-    if (!where_.field.empty()) s += "field '" + where_.field + "' ";
-    if (s.back() == ' ') s.back() = ':', s += ' ';
-    throw LoadError(s + message);
+    std::string at;
+    if (!where_.object.empty()) at += " object '" + where_.object + "'";
+    if (!where_.component.empty()) at += " component '" + where_.component + "'";
+    if (!where_.field.empty()) at += " field '" + where_.field + "'";
+    if (!at.empty()) s += ":" + at;
+    throw LoadError(s + ": " + message);
   }
 
   static int LineOf(const YAML::Node& n) { return n.IsDefined() && n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
@@ -173,7 +228,7 @@ class FileLoad final : public LoadContext {
       return;
     }
     if (!doc.IsMap()) Fail(doc, "expected a map with 'objects', found " + detail::Describe(doc));
-    YAML::Node objects;
+    Given objects;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       const std::string key = it->first.Scalar();
       if (key != "objects") Fail(it->first, "unknown key '" + key + "'");
@@ -182,18 +237,18 @@ class FileLoad final : public LoadContext {
     }
     if (objects.IsDefined() && !objects.IsNull() && !objects.IsSequence())
       Fail(objects, "'objects' must be a list, found " + detail::Describe(objects));
-    const std::size_t count = objects.IsSequence() ? objects.size() : 0;
+    const std::size_t count = objects.IsSequence() ? objects.node.size() : 0;
     if (template_ && count != 1)
       Fail(objects.IsDefined() ? objects : doc, "a prefab file needs exactly one object under 'objects', found " +
                                                     std::to_string(count));
-    for (std::size_t i = 0; i < count; ++i) ReadObject(objects[i], nullptr, template_);
+    for (std::size_t i = 0; i < count; ++i) ReadObject(objects.node[i], nullptr, template_);
   }
 
   ObjectKeys Keys(const YAML::Node& n) {
     ObjectKeys k;
     for (auto it = n.begin(); it != n.end(); ++it) {
       const std::string key = it->first.Scalar();
-      YAML::Node* slot = k.Slot(key);
+      Given* slot = k.Slot(key);
       if (!slot) Fail(it->first, "unknown key '" + key + "'");
       if (slot->IsDefined()) Fail(it->first, "key '" + key + "' given twice");
       *slot = it->second;
@@ -218,7 +273,13 @@ class FileLoad final : public LoadContext {
   void ApplyCommon(GameObject& go, ObjectKeys& k) {
     if (k.tag.IsDefined()) { where_.field = "tag"; go.SetTag(Text(k.tag, "a tag")); where_.field.clear(); }
     if (k.layer.IsDefined()) { int l = 0; ReadValue("layer", k.layer, l); go.SetLayer(l); }
-    if (k.active.IsDefined()) { bool a = true; ReadValue("active", k.active, a); go.SetActive(a); }
+    if (k.active.IsDefined()) {
+      bool a = true;
+      ReadValue("active", k.active, a);
+      // A template is never active itself; its copies take the flag.
+      if (&go == template_) templateActive_ = a;
+      else go.SetActive(a);
+    }
     Transform& t = go.transform();
     if (k.position.IsDefined()) { Vector3 p; ReadValue("position", k.position, p); t.SetLocalPosition(p); }
     if (k.rotation.IsDefined()) { Quaternion q; ReadValue("rotation", k.rotation, q); t.SetLocalRotation(q); }
@@ -236,11 +297,19 @@ class FileLoad final : public LoadContext {
     const std::string parentPath = where_.object;
     where_ = Where{parentPath, "", "", LineOf(n) ? LineOf(n) : where_.line};
     if (!n.IsMap()) Fail(n, "expected an object (a map), found " + detail::Describe(n));
+    // Named from the start, so that even a bad key says which object it is in.
+    {
+      const YAML::Node name = n["name"], prefab = n["prefab"];
+      if (name && name.IsScalar()) where_.object = parentPath + "/" + name.Scalar();
+      else if (prefab && prefab.IsScalar()) where_.object = parentPath + "/" + prefab.Scalar();
+      else if (into) where_.object = "/" + into->name();
+    }
     ObjectKeys k = Keys(n);
     Transform* parentT = parent ? &parent->transform() : nullptr;
 
     if (k.prefab.IsDefined()) {
       const std::string prefab = Text(k.prefab, "a prefab name");
+      where_.object = parentPath + "/" + (k.name.IsDefined() && k.name.IsScalar() ? k.name.Scalar() : prefab);
       if (into) Fail(k.prefab, "a prefab file's object cannot itself be a prefab copy");
       if (k.components.IsDefined()) Fail(k.components, "a prefab copy takes no components of its own");
       if (k.children.IsDefined()) Fail(k.children, "a prefab copy takes no children of its own");
@@ -255,7 +324,12 @@ class FileLoad final : public LoadContext {
       if (!tmpl) Fail(k.prefab, "no prefab '" + prefab + "'");
       const std::string name = k.name.IsDefined() ? Text(k.name, "a name") : tmpl->name();
       where_.object = parentPath + "/" + name;
-      GameObject* go = world_.Instantiate(*tmpl, parentT);
+      GameObject* go = nullptr;
+      try {
+        go = CopyPrefab(world_, *tmpl, Prefabs()[&world_].active[prefab], parentT);
+      } catch (const LoadError& e) {
+        Fail(k.prefab, e.what());
+      }
       go->SetName(name);
       Adopt(go, parent);
       ApplyCommon(*go, k);
@@ -295,7 +369,7 @@ class FileLoad final : public LoadContext {
     where_.field.clear();
     if (LineOf(c)) where_.line = LineOf(c);
     if (!c.IsMap()) Fail(c, "expected a component (a map with 'type'), found " + detail::Describe(c));
-    YAML::Node typeNode;
+    Given typeNode;
     for (auto it = c.begin(); it != c.end(); ++it)
       if (it->first.Scalar() == "type") {
         if (typeNode.IsDefined()) Fail(it->first, "key 'type' given twice");
@@ -338,6 +412,7 @@ class FileLoad final : public LoadContext {
   Content& content_;
   std::string file_;
   GameObject* template_;  // the prefab's template when reading a prefab file
+  bool templateActive_ = true;
   Where where_;
   std::vector<GameObject*> roots_;
   std::vector<Ref<GameObject>> createdRoots_;
@@ -380,6 +455,7 @@ GameObject* PrefabTemplate(World& world, Content& content, const std::string& na
   PrefabStore& after = Prefabs()[&world];
   after.loading.erase(name);
   after.done[name] = tmpl->ref();
+  after.active[name] = load.templateActive();
   return tmpl;
 }
 
@@ -394,7 +470,8 @@ std::vector<GameObject*> LoadInto(World& world, Content& content, const std::str
       if (GameObject* g = it->get()) world.DestroyImmediate(g);
     throw;
   }
-  world.Activate(load.createdInOrder());
+  // Awake and OnEnable in file order, every reference already set.
+  world.Activate(load.roots());
   std::vector<GameObject*> roots;
   for (const auto& r : load.createdRoots())
     if (GameObject* g = r.get()) roots.push_back(g);

@@ -45,6 +45,7 @@ objects:
     EXPECT_EQ(cap->name(), "Cap");
     EXPECT_EQ(probe->target.get(), cap);
     EXPECT_EQ(probe->pivot.get(), &cap->transform());
+    EXPECT_EQ(probe->other.get(), cap->GetComponent<LoaderProbe>());
     ASSERT_EQ(probe->onClick.bindings.size(), 1u);
     EXPECT_EQ(probe->onClick.bindings[0].target.get(), cap);
   }

@@ -79,7 +79,13 @@ GameObject* CopyTree(World& world, const GameObject& src, Transform* parent, boo
 
 GameObject* CopyPrefab(World& world, const GameObject& tmpl, bool active, Transform* parent) {
   std::vector<std::pair<const GameObject*, GameObject*>> map;
-  GameObject* root = CopyTree(world, tmpl, parent, active, map);
+  GameObject* root = nullptr;
+  try {
+    root = CopyTree(world, tmpl, parent, active, map);
+  } catch (...) {
+    if (!map.empty()) world.DestroyImmediate(map.front().second);  // no half copy stays behind
+    throw;
+  }
   const RemapFn remap = [&map](GameObject* g) -> GameObject* {
     for (auto& [from, to] : map)
       if (from == g) return to;

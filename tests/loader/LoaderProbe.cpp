@@ -38,6 +38,8 @@ DH_COMPONENT(DerivedProbe) {
   t.field("extra", &DerivedProbe::extra);
 }
 
+DH_COMPONENT(UncopyableProbe) {}
+
 namespace {
 
 bool RegisterNoteLoader() {

@@ -57,6 +57,12 @@ class DerivedProbe : public LoaderProbe {
   int extra = 0;
 };
 
+// A component that cannot be copied, so neither can a prefab holding it.
+class UncopyableProbe : public eng::Component {
+ public:
+  std::unique_ptr<int> owned;
+};
+
 // Engine with the fixtures folder as its content.
 class LoaderTest : public ::testing::Test {
  protected:

@@ -208,6 +208,11 @@ const ErrorCase kErrors[] = {
      "  - prefab: Loop\n",
      "test.yaml:2: object '/Loop': in prefab 'Loop': fixtures/prefabs/Loop.yaml:4: object '/Loop/Loop': in prefab "
      "'Loop': prefab 'Loop' contains a copy of itself"},
+    {"prefab that cannot be copied",
+     "objects:\n"
+     "  - name: A\n"
+     "  - prefab: Uncopyable\n",
+     "test.yaml:3: object '/Uncopyable': component 'UncopyableProbe' on '/Uncopyable/Part' cannot be copied"},
     {"prefab name leaving the content folder",
      "objects:\n"
      "  - prefab: ../scenes/Small\n",
@@ -226,19 +231,30 @@ const ErrorCase kErrors[] = {
      "test.yaml:1: 'objects' must be a list, found a map"},
 };
 
+// Objects of the scene (prefab templates are kept apart from it).
+std::size_t SceneObjectCount(const World& w) {
+  std::size_t n = 0;
+  auto count = [&n](auto& self, const Transform& t) -> void {
+    ++n;
+    for (const Transform* ch : t.children()) self(self, *ch);
+  };
+  for (const GameObject* r : w.roots()) count(count, r->transform());
+  return n;
+}
+
 }  // namespace
 
 TEST_F(LoaderTest, EachErrorNamesFileLineObjectAndFieldAndLeavesTheWorldAsItWas) {
   Load("objects:\n  - name: Existing\n    components: [{type: LoaderProbe, label: before}]\n");
   GameObject* existing = world().Find("/Existing");
   ASSERT_NE(existing, nullptr);
-  const std::size_t before = world().objectCount();
+  const std::size_t before = SceneObjectCount(world());
 
   for (const auto& c : kErrors) {
     SCOPED_TRACE(c.what);
     LoaderProbe::calls.clear();
     EXPECT_EQ(LoadErrorOf(c.text), c.message);
-    EXPECT_EQ(world().objectCount(), before);
+    EXPECT_EQ(SceneObjectCount(world()), before);
     EXPECT_EQ(world().roots(), std::vector<GameObject*>{existing});
     EXPECT_TRUE(LoaderProbe::calls.empty()) << "a failed load woke " << LoaderProbe::calls.front();
   }

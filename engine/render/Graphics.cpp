@@ -1,0 +1,27 @@
+#include "engine/render/Graphics.h"
+
+#include <algorithm>
+
+#include "engine/render/RenderBackend.h"
+
+namespace eng {
+
+namespace {
+bool g_invertCulling = false;
+int g_pixelLights = 4;
+RenderBackend* g_backend = nullptr;
+bool g_gl = false;
+}  // namespace
+
+bool GL::invertCulling() { return g_invertCulling; }
+void GL::SetInvertCulling(bool invert) { g_invertCulling = invert; }
+
+int QualitySettings::pixelLightCount() { return g_pixelLights; }
+void QualitySettings::SetPixelLightCount(int n) { g_pixelLights = std::max(0, n); }
+
+RenderBackend* render_detail::backend() { return g_backend; }
+void render_detail::SetBackend(RenderBackend* b) { g_backend = b; }
+bool render_detail::glAvailable() { return g_gl; }
+void render_detail::SetGlAvailable(bool on) { g_gl = on; }
+
+}  // namespace eng

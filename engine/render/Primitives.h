@@ -1,0 +1,24 @@
+#pragma once
+// The built-in shapes as triangle lists, made in code. Sizes follow the usual
+// editor primitives: cube and sphere 1 across, cylinder and capsule 1 across
+// and 2 tall, plane 10 x 10 facing up, quad 1 x 1 facing -z.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/MeshRenderer.h"
+
+namespace eng {
+
+struct MeshData {
+  struct Vertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;  // (0, 0) at the bottom left of a face
+  };
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;  // three per triangle, clockwise seen from the front
+};
+
+MeshData BuildPrimitive(PrimitiveType type);
+
+}  // namespace eng

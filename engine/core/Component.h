@@ -85,6 +85,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool live_ = false;           // takes part in the frame: started, enabled, on an active object
   const TypeInfo* type_ = nullptr;
 };
 

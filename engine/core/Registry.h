@@ -41,8 +41,12 @@ struct MethodInfo {
   std::function<void(Component&, const std::any&)> call;  // throws std::bad_any_cast on a wrong argument
 };
 
+// Which per-frame steps a type defines; the world calls only those.
+enum StepFlags : unsigned { kStepUpdate = 1, kStepLateUpdate = 2, kStepFixedUpdate = 4, kStepOnGUI = 8, kStepAll = 15 };
+
 struct TypeInfo {
   std::string name;
+  unsigned steps = kStepAll;
   std::type_index type = typeid(void);
   std::type_index baseType = typeid(void);
   std::function<std::shared_ptr<Component>()> create;                  // empty for abstract types
@@ -143,6 +147,10 @@ bool Registry::Register(const char* name, F&& reflect) {
     info.clone = [](const Component& c) {
       return std::static_pointer_cast<Component>(std::make_shared<T>(static_cast<const T&>(c)));
     };
+  info.steps = (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)> ? kStepUpdate : 0u) |
+               (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)> ? kStepLateUpdate : 0u) |
+               (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)> ? kStepFixedUpdate : 0u) |
+               (!std::is_same_v<decltype(&T::OnGUI), decltype(&Component::OnGUI)> ? kStepOnGUI : 0u);
   TypeBuilder<T> b(info);
   reflect(b);
   return true;

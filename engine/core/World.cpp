@@ -35,13 +35,17 @@ namespace {
 
 // Game code must not take the loop down: an exception from a component step
 // is reported and the frame goes on.
+[[gnu::noinline, gnu::cold]] void ReportStepError(Component& c, const char* step, const char* what) {
+  Engine::current().ReportError(std::string(step) + " of " + (c.typeInfo() ? c.typeInfo()->name : "component") +
+                                " on '" + c.gameObject().name() + "' failed: " + what);
+}
+
 template <class F>
-void Guarded(Component& c, const char* step, F&& f) {
+[[gnu::always_inline]] inline void Guarded(Component& c, const char* step, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    Engine::current().ReportError(std::string(step) + " of " + (c.typeInfo() ? c.typeInfo()->name : "component") +
-                                  " on '" + c.gameObject().name() + "' failed: " + e.what());
+    ReportStepError(c, step, e.what());
   }
 }
 
@@ -49,11 +53,17 @@ void Guarded(Component& c, const char* step, F&& f) {
 // on the fifth 0.02 s frame, not the sixth.
 constexpr double kTimeEpsilon = 1e-5;
 
-bool Runs(const Component* c) {
-  return c && !c->IsDestroyed() && c->started() && c->enabled() && c->gameObject().activeInHierarchy();
+}  // namespace
+
+void World::RefreshLive(Component& c) {
+  const GameObject* go = c.owner_;
+  c.live_ = !c.destroyed_ && c.started_ && c.enabled_ && go && go->activeInHierarchy_ && !go->isTemplate_ &&
+            !go->destroyed_;
 }
 
-}  // namespace
+void World::RefreshLive(GameObject& go) {
+  for (auto& c : go.components_) RefreshLive(*c);
+}
 
 World::World() = default;
 
@@ -103,6 +113,11 @@ GameObject* World::CreateTemplate(std::string name) {
 void World::OnComponentAdded(Component& c) {
   components_.push_back(&c);
   pendingStart_.push_back(&c);
+  unsigned steps = c.typeInfo() ? c.typeInfo()->steps : kStepAll;
+  if (steps & kStepUpdate) updates_.push_back(&c);
+  if (steps & kStepLateUpdate) lateUpdates_.push_back(&c);
+  if (steps & kStepFixedUpdate) fixedUpdates_.push_back(&c);
+  if (steps & kStepOnGUI) onGUIs_.push_back(&c);
   GameObject& go = c.gameObject();
   if (loading_ > 0 || go.isTemplate_ || !go.activeInHierarchy()) return;
   c.awoken_ = true;
@@ -146,6 +161,7 @@ void World::OnActiveChanged(GameObject& go, bool nowActive) {
   }
   bool was = go.activeInHierarchy_;
   go.activeInHierarchy_ = nowActive;
+  RefreshLive(go);
   if (was != nowActive && loading_ == 0) {
     if (nowActive) CallEnableChain(go);
     else CallDisableChain(go);
@@ -157,6 +173,7 @@ void World::OnActiveChanged(GameObject& go, bool nowActive) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+  RefreshLive(c);
   GameObject& go = c.gameObject();
   if (loading_ > 0 || go.isTemplate_ || !go.activeInHierarchy()) return;
   if (c.enabled() && !c.enabledCalled_) {
@@ -275,6 +292,7 @@ void World::DestroyComponentNow(Component& c) {
   }
   if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   c.destroyed_ = true;
+  c.live_ = false;
   StopRoutines(c);
   CancelInvokes(c, nullptr);
   compactNeeded_ = true;
@@ -292,6 +310,7 @@ void World::DestroyNow(GameObject& go) {
   go.transform_->DetachFromParent();
   go.transform_->destroyed_ = true;
   go.destroyed_ = true;
+  RefreshLive(go);
   compactNeeded_ = true;
 }
 
@@ -304,8 +323,8 @@ void World::DontDestroyOnLoad(GameObject* go) {
 void World::Compact() {
   if (!compactNeeded_) return;
   compactNeeded_ = false;
-  components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->IsDestroyed(); }),
-                    components_.end());
+  auto gone = [](Component* c) { return c->IsDestroyed(); };
+  for (auto* list : {&components_, &updates_, &lateUpdates_, &fixedUpdates_, &onGUIs_}) std::erase_if(*list, gone);
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->IsDestroyed(); }),
       pendingStart_.end());
@@ -423,6 +442,7 @@ void World::RunStarts() {
     }
     if (c->enabled() && c->gameObject().activeInHierarchy() && !c->gameObject().isTemplate_ && c->awoken_) {
       c->started_ = true;
+      RefreshLive(*c);
       pendingStart_.erase(pendingStart_.begin() + static_cast<long>(i));
       Guarded(*c, "Start", [&] { c->Start(); });
       continue;  // Start may have added more at the end; the index already points at the next one
@@ -431,16 +451,17 @@ void World::RunStarts() {
   }
 }
 
-#define DH_RUN_STEP(step)                                   \
-  for (std::size_t i = 0; i < components_.size(); ++i) {    \
-    Component* c = components_[i];                          \
-    if (Runs(c)) Guarded(*c, #step, [c] { c->step(); });    \
+// Index loops: a step may add components (appended, not yet started).
+#define DH_RUN_STEP(list, step)                                  \
+  for (std::size_t i = 0; i < list.size(); ++i) {               \
+    Component* c = list[i];                                      \
+    if (c->live_) Guarded(*c, #step, [c] { c->step(); });        \
   }
 
-void World::RunUpdates() { DH_RUN_STEP(Update) }
-void World::RunLateUpdates() { DH_RUN_STEP(LateUpdate) }
-void World::RunFixedUpdates() { DH_RUN_STEP(FixedUpdate) }
-void World::RunOnGUI() { DH_RUN_STEP(OnGUI) }
+void World::RunUpdates() { DH_RUN_STEP(updates_, Update) }
+void World::RunLateUpdates() { DH_RUN_STEP(lateUpdates_, LateUpdate) }
+void World::RunFixedUpdates() { DH_RUN_STEP(fixedUpdates_, FixedUpdate) }
+void World::RunOnGUI() { DH_RUN_STEP(onGUIs_, OnGUI) }
 #undef DH_RUN_STEP
 
 // ---------------------------------------------------------------- delayed calls

@@ -107,6 +107,8 @@ class World {
   void DestroyNow(GameObject& go);
   void DestroyComponentNow(Component& c);
   void Compact();
+  static void RefreshLive(Component& c);
+  void RefreshLive(GameObject& go);
   void CallEnableChain(GameObject& go);
   void CallDisableChain(GameObject& go);
   GameObject* FindImpl(std::string_view nameOrPath, bool includeInactive) const;
@@ -117,6 +119,8 @@ class World {
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<GameObject>> templates_;
   std::vector<Component*> components_;  // in creation order; compacted at end of frame
+  // Per step, the components whose type defines it, in creation order.
+  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, onGUIs_;
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;

@@ -1,0 +1,174 @@
+#include <imgui.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "UIFixture.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/Picture.h"
+
+using namespace eng;
+
+namespace {
+
+// Runs whatever the test puts in `draw` as its OnGUI.
+class GuiProbe : public Component {
+ public:
+  std::function<void()> draw;
+  void OnGUI() override {
+    if (draw) draw();
+  }
+};
+
+struct ImmediateTest : UITest {
+  GuiProbe* gui = engine->world().CreateObject("Gui")->AddComponent<GuiProbe>();
+};
+
+// The room-tour menu's way of drawing: a 1280 x 800 canvas stretched over the screen.
+void CanvasMatrix() {
+  GUI::SetMatrix(TRS({0, 0, 0}, Identity(), {Screen::width() / 1280.f, Screen::height() / 800.f, 1}));
+}
+
+TEST_F(ImmediateTest, PictureButtonUnderCanvasMatrixIsHitWhereItIsDrawn) {
+  Screen::SetSize(640, 400);  // half the canvas each way
+  auto pic = Picture::Solid(260, 101, Color::blue(), "PLAY");
+  int clicks = 0, frames = 0;
+  std::vector<EventType> seen;
+  gui->draw = [&] {
+    ++frames;
+    CanvasMatrix();
+    if (GUI::Button(Rect{930, 450, 260, 101}, pic.get())) ++clicks;
+    seen.push_back(GUIEvent::current().type);
+  };
+  Step();
+  const DrawItem* b = Drawn(DrawKind::Button);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->rect, (Rect{465, 225, 130, 50.5f}));
+  const DrawItem* p = Drawn(DrawKind::Picture);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->picture, pic.get());
+
+  // Where the canvas coordinates would be on an unscaled screen: no hit.
+  MouseDown(1000, 500);
+  Step();
+  MouseUp(1000, 500);
+  Step();
+  EXPECT_EQ(clicks, 0);
+
+  MouseDown(500, 250);
+  Step();
+  EXPECT_EQ(clicks, 0) << "reported on the release, not the press";
+  EXPECT_EQ(seen.back(), EventType::MouseDown);
+  MouseUp(510, 260);
+  Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(seen.back(), EventType::Used) << "the button took the release";
+  Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(seen.back(), EventType::Repaint);
+}
+
+TEST_F(ImmediateTest, OnlyTheFirstButtonUnderTheReleaseClicks) {
+  int first = 0, second = 0;
+  bool outsideFrame = true;
+  gui->draw = [&] {
+    if (GUI::Button(Rect{10, 10, 100, 40}, "Resume")) ++first;
+    if (GUI::Button(Rect{10, 10, 100, 40}, "Main menu")) ++second;
+  };
+  MouseDown(50, 20);
+  Step();
+  MouseUp(50, 20);
+  Step();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+  // Outside an interface frame nothing is drawn or clicked.
+  outsideFrame = GUI::Button(Rect{0, 0, 2000, 2000}, "x");
+  EXPECT_FALSE(outsideFrame);
+}
+
+TEST_F(ImmediateTest, TouchPressesImmediateButtonsToo) {
+  int clicks = 0;
+  gui->draw = [&] { if (GUI::Button(Rect{10, 10, 100, 40}, "Restart")) ++clicks; };
+  Touch(1, TouchPhase::Began, 50, 20);
+  Step();
+  Touch(1, TouchPhase::Ended, 50, 20);
+  Step();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ImmediateTest, ColourMatrixAndSkinStartEachFrameFresh) {
+  std::vector<DrawItem> firstFrame;
+  int frame = 0;
+  gui->draw = [&] {
+    ++frame;
+    if (frame == 1) {
+      EXPECT_EQ(GUI::matrix(), Matrix4x4(1.f));
+      GUI::SetColor(Color(1, 1, 1, 0.7f));
+      GUI::skin().label.fontSize = 30;  // a change in place lasts
+      GUI::skin().label.alignment = TextAnchor::UpperRight;
+      GUI::SetMatrix(TRS({10, 20, 0}, Identity(), {2, 2, 1}));
+      GUI::Label(Rect{0, 0, 100, 10}, "Kills 3");
+    } else {
+      EXPECT_EQ(GUI::matrix(), Matrix4x4(1.f)) << "matrix back to identity";
+      EXPECT_EQ(GUI::color(), Color::white());
+      GUI::Label(Rect{0, 0, 100, 10}, "Score 5");
+    }
+  };
+  Step();
+  const DrawItem* a = Drawn(DrawKind::Text);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->rect, (Rect{10, 20, 200, 20}));
+  EXPECT_FLOAT_EQ(a->fontSize, 60.f) << "font scales with the matrix";
+  EXPECT_FLOAT_EQ(a->textColor.a, 0.7f);
+  Step();
+  const DrawItem* b = Drawn(DrawKind::Text);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->text, "Score 5");
+  EXPECT_FLOAT_EQ(b->fontSize, 30.f);
+  EXPECT_EQ(b->alignment, TextAnchor::UpperRight);
+  EXPECT_FLOAT_EQ(b->textColor.a, Color(0.9f, 0.9f, 0.9f, 1).a);
+}
+
+TEST_F(ImmediateTest, DrawTextureFitsByScaleMode) {
+  auto wide = Picture::Solid(200, 100, Color::white());
+  gui->draw = [&] {
+    GUI::DrawTexture(Rect{0, 0, 100, 100}, wide.get());
+    GUI::DrawTexture(Rect{0, 0, 100, 100}, wide.get(), ScaleMode::ScaleToFit);
+    GUI::DrawTexture(Rect{0, 0, 100, 100}, wide.get(), ScaleMode::ScaleAndCrop);
+    GUI::DrawTexture(Rect{0, 0, 100, 100}, static_cast<const Picture*>(nullptr));  // nothing
+  };
+  Step();
+  const auto& list = ui->drawList();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].rect, (Rect{0, 0, 100, 100}));
+  EXPECT_EQ(list[1].rect, (Rect{0, 25, 100, 50}));
+  EXPECT_EQ(list[2].rect, (Rect{0, 0, 100, 100}));
+  EXPECT_EQ(list[2].uv, (Rect{0.25f, 0, 0.5f, 1}));
+}
+
+TEST_F(ImmediateTest, DrawListBecomesImGuiCommands) {
+  auto panel = Picture::Solid(100, 40, Color::green(), "OK");
+  gui->draw = [&] {
+    GUI::DrawTexture(Rect{10, 10, 100, 40}, panel.get());
+    GUI::Label(Rect{10, 60, 200, 30}, "Game Over");
+  };
+  Step();
+
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(kW, kH);
+  io.DeltaTime = 1.f / 60;
+  unsigned char* px;
+  int w, h;
+  io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+  ImGui::NewFrame();
+  DrawWithImGui(ui->drawList());
+  const int vertices = ImGui::GetBackgroundDrawList()->VtxBuffer.Size;
+  ImGui::Render();
+  ImGui::DestroyContext(ctx);
+  // The panel is one quad; "OK" and "Game Over" add a quad per visible glyph.
+  EXPECT_GE(vertices, 4 + 4 * 2 + 4 * 8);
+}
+
+}  // namespace

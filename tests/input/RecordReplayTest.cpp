@@ -93,7 +93,9 @@ Outcome Play(const fs::path* record, const fs::path* replay, const fs::path* rer
       EXPECT_TRUE(in->StartRecording(*record));
     } else {
       in->LoadTimeline(*replay);
-      if (rerecord) EXPECT_TRUE(in->StartRecording(*rerecord));
+      if (rerecord) {
+        EXPECT_TRUE(in->StartRecording(*rerecord));
+      }
     }
     for (int f = 0; f < kFrames && !engine.quitRequested(); ++f) {
       if (record) Device(*in, f);

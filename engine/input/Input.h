@@ -91,7 +91,7 @@ Vector2 mouseScrollDelta();
 namespace Screen {
 int width();
 int height();
-void SetSize(int width, int height);  // window module and headless runner
+void SetSize(int width, int height);  // window module and headless runner; 1280 x 800 until set, sizes below 1 ignored
 }  // namespace Screen
 
 }  // namespace eng

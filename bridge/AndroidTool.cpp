@@ -6,14 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#if __has_include("engine/settings/Settings.h")
 #include "engine/settings/Settings.h"
-#else
-namespace eng::Settings {
-void SetString(const std::string& key, const std::string& value);
-std::string GetString(const std::string& key, const std::string& def);
-}  // namespace eng::Settings
-#endif
 
 eng::Ref<AndroidTool> AndroidTool::_single;
 

@@ -258,9 +258,9 @@ bool InputModule::StartRecording(const std::filesystem::path& path) {
 
 void InputModule::StopRecording() {
   if (!record_.is_open()) return;
-  // A quit that did not come from the timeline (the window closing) still has
-  // to end the replay on the same frame.
-  if (engine_.quitRequested() && !quitRecorded_ && lastFrame_ >= 0) record_ << lastFrame_ << " quit\n";
+  // The replay ends where the recording did, however the run ended (the
+  // window closing, a frame limit, a quit from game code).
+  if (!quitRecorded_ && lastFrame_ >= 0) record_ << lastFrame_ << " quit\n";
   record_.close();
 }
 

@@ -90,7 +90,9 @@ class InputModule : public Module {
   // is no such widget to press.
   void SetPressHandler(std::function<bool(const std::string& path)> handler) { press_ = std::move(handler); }
 
-  // Recording: every applied device or timeline event, frame by frame.
+  // Recording: every applied device or timeline event, frame by frame. The
+  // file ends with a quit at the last frame recorded, so that its replay stops
+  // where the recorded run stopped.
   bool StartRecording(const std::filesystem::path& path);  // false if it cannot be written
   void StopRecording();
   bool recording() const { return record_.is_open(); }

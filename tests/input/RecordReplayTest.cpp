@@ -71,8 +71,8 @@ struct Outcome {
 };
 
 // Runs the tiny scene; either live (device events and the script, recorded to
-// `record`) or replaying `replay`. The live run ends as a closed window does:
-// the engine is asked to quit after the last frame.
+// `record`) for kFrames frames, or replaying `replay`, given room for more
+// frames than were recorded: the recording itself has to end the replay.
 Outcome Play(const fs::path* record, const fs::path* replay, const fs::path* rerecord) {
   EngineOptions o;
   o.seed = 42;
@@ -97,11 +97,11 @@ Outcome Play(const fs::path* record, const fs::path* replay, const fs::path* rer
         EXPECT_TRUE(in->StartRecording(*rerecord));
       }
     }
-    for (int f = 0; f < kFrames && !engine.quitRequested(); ++f) {
+    const int limit = record ? kFrames : kFrames + 5;
+    for (int f = 0; f < limit && !engine.quitRequested(); ++f) {
       if (record) Device(*in, f);
-      engine.Frame(kDts[f]);
+      engine.Frame(kDts[f % kFrames]);
     }
-    if (record) engine.Quit();
     run.quit = engine.quitRequested();
     EXPECT_TRUE(engine.errors().empty());
   }
@@ -143,7 +143,8 @@ TEST(RecordReplay, ReplayWritesTheSameTranscript) {
 
   Outcome replay = Play(nullptr, &first, &second);
   EXPECT_EQ(replay.transcript, live.transcript);
-  EXPECT_TRUE(replay.quit) << "the window's quit is part of the recording";
+  EXPECT_FALSE(live.quit);
+  EXPECT_TRUE(replay.quit) << "the recording ends the replay on its last frame";
 
   // Recording the replay writes the same file again: nothing doubles up.
   EXPECT_EQ(Slurp(second), Slurp(first));

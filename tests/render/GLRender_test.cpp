@@ -1,0 +1,234 @@
+// Draws tiny scenes with Mesa's software OpenGL under a private X server and
+// checks the pixels.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "Xvfb.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Window.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+struct Image {
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  // x from the left, y from the top.
+  Rgba at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+  }
+};
+
+bool Near(Rgba p, Color c, int tol = 3) {
+  return std::abs(p.r - static_cast<int>(c.r * 255 + 0.5f)) <= tol &&
+         std::abs(p.g - static_cast<int>(c.g * 255 + 0.5f)) <= tol &&
+         std::abs(p.b - static_cast<int>(c.b * 255 + 0.5f)) <= tol;
+}
+
+const Color kClear{0.1f, 0.2f, 0.3f, 1};
+
+}  // namespace
+
+struct GLRenderTest : RenderTest {
+  std::unique_ptr<Window> window;
+  RenderModule* render = nullptr;
+
+  void SetUp() override {
+    const std::string why = XvfbServer::Start();
+    if (!why.empty()) GTEST_SKIP() << why;
+    std::string error;
+    WindowOptions o;
+    o.width = 128;
+    o.height = 96;
+    o.hidden = true;
+    window = Window::Open(o, &error);
+    ASSERT_TRUE(window) << error;
+    render = InstallRender(*engine);
+    ASSERT_TRUE(render->AttachContext());
+    ASSERT_EQ(Screen::width(), 128);
+  }
+  void TearDown() override {
+    GL::SetInvertCulling(false);
+    if (render) render->DetachContext();
+    window.reset();
+  }
+
+  Camera* SolidCamera(Vector3 pos, Color clear = kClear) {
+    Camera* c = MakeCamera("Cam", pos, {0, 0, 0}, "MainCamera");
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = clear;
+    return c;
+  }
+  Image Frame() {
+    engine->Frame(0.02f);
+    Image img;
+    EXPECT_TRUE(render->ReadScreen(img.px, img.w, img.h));
+    return img;
+  }
+};
+
+TEST_F(GLRenderTest, ColouredCubeInFrontOfTheCameraCoversTheClearColour) {
+  SolidCamera({0, 0, -4});
+  MeshRenderer* cube = MakeShape("Cube", PrimitiveType::Cube, {0, 0, 0});
+  cube->color = Color::red();
+  cube->transform().SetEulerAngles({20, 30, 0});
+
+  Image img = Frame();
+  ASSERT_EQ(img.w, 128);
+  ASSERT_EQ(img.h, 96);
+  EXPECT_TRUE(Near(img.at(2, 2), kClear)) << "corners keep the clear colour";
+  EXPECT_TRUE(Near(img.at(125, 93), kClear));
+  const Rgba centre = img.at(64, 48);
+  EXPECT_FALSE(Near(centre, kClear, 10));
+  EXPECT_GT(centre.r, 60);
+  EXPECT_LT(centre.g, 20);
+  EXPECT_LT(centre.b, 20);
+  EXPECT_EQ(render->framesDrawn(), 1);
+
+  // The screenshot file holds the same picture.
+  const fs::path png = fs::path(DH_BINARY_DIR) / "render_test_cube.png";
+  fs::remove(png);
+  ASSERT_TRUE(render->SaveScreenshot(png));
+  int w = 0, h = 0, n = 0;
+  std::uint8_t* data = stbi_load(png.string().c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 128);
+  EXPECT_EQ(h, 96);
+  const std::size_t c = (48u * 128u + 64u) * 4u;
+  EXPECT_EQ(data[c], centre.r);
+  EXPECT_EQ(data[c + 1], centre.g);
+  stbi_image_free(data);
+}
+
+TEST_F(GLRenderTest, CullingMaskAndFaceWindingDecideWhatShows) {
+  struct Case {
+    const char* what;
+    int layer;
+    int mask;
+    bool invert;
+    bool shows;
+  } cases[] = {
+      {"quad facing the camera", 0, -1, false, true},
+      {"same quad with the winding inverted", 0, -1, true, false},
+      {"quad on a layer the camera leaves out", 3, ~(1 << 3), false, false},
+      {"quad on the only layer the camera draws", 3, 1 << 3, false, true},
+  };
+  Camera* cam = SolidCamera({0, 0, -2});
+  MeshRenderer* quad = MakeShape("Quad", PrimitiveType::Quad, {0, 0, 0});
+  quad->color = Color::green();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quad->gameObject().SetLayer(c.layer);
+    cam->cullingMask = c.mask;
+    GL::SetInvertCulling(c.invert);
+    Image img = Frame();
+    EXPECT_EQ(!Near(img.at(64, 48), kClear, 10), c.shows);
+  }
+}
+
+TEST_F(GLRenderTest, CamerasDrawInDepthOrderIntoTheirRects) {
+  struct Case {
+    float fullDepth, halfDepth;
+    bool rightHalfGreen;
+  } cases[] = {{0, 1, true}, {1, 0, false}};
+  Camera* full = SolidCamera({0, 0, 0}, Color::blue());
+  Camera* half = MakeCamera("Half", {0, 0, 0});
+  half->clearFlags = CameraClearFlags::SolidColor;
+  half->backgroundColor = Color::green();
+  half->rect = {0.5f, 0, 0.5f, 1};
+  for (const Case& c : cases) {
+    full->depth = c.fullDepth;
+    half->depth = c.halfDepth;
+    Image img = Frame();
+    EXPECT_TRUE(Near(img.at(10, 48), Color::blue()));
+    EXPECT_EQ(Near(img.at(118, 48), Color::green()), c.rightHalfGreen);
+    EXPECT_EQ(Near(img.at(118, 48), Color::blue()), !c.rightHalfGreen);
+  }
+  // Depth-only clearing keeps what the earlier camera drew.
+  full->depth = 0;
+  half->depth = 1;
+  half->clearFlags = CameraClearFlags::Depth;
+  EXPECT_TRUE(Near(Frame().at(118, 48), Color::blue()));
+}
+
+TEST_F(GLRenderTest, RenderTextureFeedsAMaterialTheRightWayUp) {
+  // An off-screen camera sees a red cube in the upper half of its view...
+  auto rt = std::make_shared<RenderTexture>(64, 64);
+  Camera* off = MakeCamera("Offscreen", {100, 0, -4});
+  off->clearFlags = CameraClearFlags::SolidColor;
+  off->backgroundColor = Color::white();
+  off->targetTexture = rt;
+  off->cullingMask = 1 << 1;
+  MeshRenderer* cube = MakeShape("Cube", PrimitiveType::Cube, {100, 1.f, 0}, 1);
+  cube->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+  auto unlitRed = std::make_shared<Material>("Unlit/Color");
+  unlitRed->SetColor(Color::red());
+  cube->SetSharedMaterial(unlitRed);
+
+  // ...and the screen camera shows that texture on a quad exactly filling its view.
+  Camera* cam = SolidCamera({0, 0, -1});
+  cam->cullingMask = 1 << 0;
+  MeshRenderer* screenQuad = MakeShape("Screen", PrimitiveType::Quad, {0, 0, 0});
+  const float viewHeight = 2 * std::tan(glm::radians(cam->fieldOfView / 2));
+  screenQuad->transform().SetLocalScale({viewHeight * cam->aspect(), viewHeight, 1});
+  auto shows = std::make_shared<Material>("Unlit/Texture");
+  shows->SetMainTexture(rt);
+  screenQuad->SetSharedMaterial(shows);
+
+  Image img = Frame();
+  const auto rtPx = rt->ReadPixels();
+  ASSERT_EQ(rtPx.size(), 64u * 64u * 4u);
+  // Bottom row first: the cube is in the upper rows.
+  auto rtAt = [&](int x, int yFromBottom) { return Rgba{rtPx[(yFromBottom * 64 + x) * 4], rtPx[(yFromBottom * 64 + x) * 4 + 1], 0, 0}; };
+  EXPECT_GT(rtAt(32, 44).r, 200);
+  EXPECT_LT(rtAt(32, 44).g, 30);
+  EXPECT_GT(rtAt(32, 12).g, 200) << "the lower half stays white";
+
+  EXPECT_TRUE(Near(img.at(64, 24), Color::red(), 40)) << "upper middle of the screen shows the cube";
+  EXPECT_TRUE(Near(img.at(64, 80), Color::white(), 40)) << "lower middle shows the texture's white";
+}
+
+TEST_F(GLRenderTest, WindowLoopWritesTheScreenshotOfTheAskedFrame) {
+  // The loop opens a window of its own.
+  render->DetachContext();
+  window.reset();
+  render = nullptr;
+
+  SolidCamera({0, 0, -4});
+  MakeShape("Cube", PrimitiveType::Sphere, {0, 0, 0})->color = Color(1, 1, 0, 1);
+  const fs::path png = fs::path(DH_BINARY_DIR) / "render_test_loop.png";
+  fs::remove(png);
+  WindowOptions o;
+  o.width = 160;
+  o.height = 120;
+  o.screenshotPath = png.string();
+  o.screenshotFrame = 3;
+  ASSERT_EQ(RunWindowLoop(*engine, o), 0);
+  EXPECT_EQ(engine->frameCount(), 3);
+  int w = 0, h = 0, n = 0;
+  std::uint8_t* data = stbi_load(png.string().c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 160);
+  EXPECT_EQ(h, 120);
+  const std::uint8_t* mid = data + (60u * 160u + 80u) * 4u;
+  EXPECT_GT(mid[0], 100);
+  EXPECT_GT(mid[1], 100);
+  EXPECT_LT(mid[2], 40);
+  const std::uint8_t* corner = data;
+  EXPECT_TRUE(Near({corner[0], corner[1], corner[2], 255}, kClear));
+  stbi_image_free(data);
+}

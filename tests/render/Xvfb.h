@@ -1,0 +1,81 @@
+#pragma once
+// A private X server for tests that need a GL context: Xvfb on a free display
+// number, with Mesa's software rasteriser. Started once per test program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+class XvfbServer {
+ public:
+  // Empty on success, else why there is no display.
+  static std::string Start() {
+    static XvfbServer server;
+    return server.error_;
+  }
+
+ private:
+  XvfbServer() {
+    const std::string exe = Find("Xvfb");
+    if (exe.empty()) {
+      error_ = "Xvfb is not installed (scripts/install-deps installs it)";
+      return;
+    }
+    namespace fs = std::filesystem;
+    for (int n = 90 + static_cast<int>(getpid() % 50); n < 400; ++n) {
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (fs::exists(lock) || fs::exists(sock)) continue;
+      const std::string display = ":" + std::to_string(n);
+      pid_t pid = fork();
+      if (pid == 0) {
+        execl(exe.c_str(), "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      if (pid < 0) break;
+      for (int i = 0; i < 100; ++i) {
+        if (fs::exists(sock)) {
+          pid_ = pid;
+          setenv("DISPLAY", display.c_str(), 1);
+          setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+          setenv("SDL_AUDIODRIVER", "dummy", 1);
+          return;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) break;  // lost the race for this number
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    error_ = "could not start Xvfb on a free display";
+  }
+  ~XvfbServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  static std::string Find(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string p = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= p.size()) {
+      std::size_t end = p.find(':', start);
+      if (end == std::string::npos) end = p.size();
+      const std::string candidate = p.substr(start, end - start) + "/" + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      start = end + 1;
+    }
+    return {};
+  }
+  pid_t pid_ = -1;
+  std::string error_;
+};

@@ -1,0 +1,5 @@
+#include "missions/DropButtonScript.h"
+
+#include "engine/core/Registry.h"
+
+DH_COMPONENT(DropButtonScript) {}

@@ -1,0 +1,464 @@
+#!/usr/bin/env python3
+"""Writes the mission scene "GamePlayUpDateWorking" and its prefabs and materials.
+
+The house is regular: three rooms side by side along x (kitchen, living room,
+computer room), floor top at y = -15.5 and ceiling at y = -1.5, so the drone
+flies between the altitude guards (-15 below, -2 above). Every level has a
+set-up entry holding its carryable object, the object's highlight and its
+drop target. Run from anywhere; it rewrites the files under content/.
+
+    scripts/gen_mission_scene.py
+"""
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONTENT = os.path.join(ROOT, "content")
+
+FLOOR_TOP = -15.5
+CEILING = -1.5
+WALL_H = CEILING - FLOOR_TOP
+WALL_Y = (CEILING + FLOOR_TOP) / 2
+
+# ---------------------------------------------------------------- YAML output
+
+
+def scalar(v):
+    if isinstance(v, bool):
+        return "true" if v else "false"
+    if isinstance(v, float):
+        s = ("%.4f" % v).rstrip("0").rstrip(".")
+        return s if s not in ("-0", "") else "0"
+    if isinstance(v, int):
+        return str(v)
+    if v is None:
+        return "null"
+    s = str(v)
+    plain = s and all(c.isalnum() or c in "_-./ ()" for c in s) and not s[0] in "-/ " \
+        and s not in ("true", "false", "null", "yes", "no", "on", "off") and s.strip() == s
+    if plain:
+        try:
+            float(s)
+        except ValueError:
+            return s
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def is_flow(v):
+    return isinstance(v, (list, tuple)) and all(isinstance(x, (int, float)) and not isinstance(x, bool) for x in v)
+
+
+def emit(v, indent=0):
+    pad = "  " * indent
+    out = []
+    if isinstance(v, dict):
+        for k, x in v.items():
+            if isinstance(x, (dict, list, tuple)) and not is_flow(x) and len(x) > 0:
+                out.append("%s%s:" % (pad, k))
+                out.extend(emit(x, indent + 1))
+            else:
+                out.append("%s%s: %s" % (pad, k, inline(x)))
+    else:
+        for x in v:
+            if isinstance(x, dict) and x:
+                sub = emit(x, indent + 1)
+                out.append(pad + "- " + sub[0].lstrip())
+                out.extend(sub[1:])
+            else:
+                out.append(pad + "- " + inline(x))
+    return out
+
+
+def inline(x):
+    if isinstance(x, dict):
+        return "{" + ", ".join("%s: %s" % (k, inline(y)) for k, y in x.items()) + "}"
+    if isinstance(x, (list, tuple)):
+        return "[" + ", ".join(inline(y) for y in x) + "]"
+    return scalar(x)
+
+
+def write(rel, header, doc):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write("# Written by scripts/gen_mission_scene.py; edit the script, not this file.\n")
+        for line in header:
+            f.write("# " + line + "\n")
+        f.write("\n".join(emit(doc)) + "\n")
+
+
+# ---------------------------------------------------------------- materials
+
+MATERIALS = {
+    "house_wall": [0.86, 0.84, 0.78, 1],
+    "house_floor": [0.55, 0.42, 0.30, 1],
+    "house_roof": [0.95, 0.95, 0.93, 1],
+    "house_wood": [0.62, 0.45, 0.28, 1],
+    "house_counter": [0.80, 0.80, 0.82, 1],
+    "house_fabric": [0.30, 0.38, 0.55, 1],
+    "house_metal": [0.70, 0.72, 0.75, 1],
+    "house_dark": [0.15, 0.15, 0.17, 1],
+    "mission_target": [0.20, 0.85, 0.30, 1],
+    "mission_highlight": [1.00, 0.85, 0.10, 0.35],
+    "mission_arrow": [1.00, 0.35, 0.10, 1],
+}
+
+
+def write_materials():
+    for name, color in MATERIALS.items():
+        path = os.path.join(CONTENT, "materials", name + ".yaml")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("# Written by scripts/gen_mission_scene.py.\n")
+            shader = "Unlit/Color" if name == "mission_highlight" else "Standard"
+            f.write("shader: %s\ncolor: %s\n" % (shader, inline(color)))
+
+
+# ---------------------------------------------------------------- prefabs
+
+# A solid box of the house in one material: the copy sets name, tag, position and size (scale).
+BOX_PREFABS = {
+    "HouseWall": "house_wall",
+    "HouseFloor": "house_floor",
+    "HouseRoof": "house_roof",
+    "HouseWood": "house_wood",
+    "HouseCounter": "house_counter",
+    "HouseFabric": "house_fabric",
+    "HouseMetal": "house_metal",
+    "HouseDark": "house_dark",
+}
+
+
+def box_object(name, material, tag=None, solid=True):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    comps = [{"type": "MeshRenderer", "mesh": "Cube", "material": material}]
+    if solid:
+        comps.append({"type": "BoxCollider"})
+    o["components"] = comps
+    return o
+
+
+def write_prefabs():
+    for prefab, material in BOX_PREFABS.items():
+        write("prefabs/%s.yaml" % prefab, ["A solid box of the house; copies give it a size by scale."],
+              {"objects": [box_object(prefab, material)]})
+    write("prefabs/MissionRect.yaml",
+          ["A drop target: a solid pad that counts a delivered object landing on it."],
+          {"objects": [{
+              "name": "MissionRect", "tag": "Rects", "scale": [1.6, 0.1, 1.6],
+              "components": [
+                  {"type": "MeshRenderer", "mesh": "Cube", "material": "mission_target"},
+                  {"type": "BoxCollider"},
+                  {"type": "_RectScript"},
+              ]}]})
+    write("prefabs/MissionHighlight.yaml",
+          ["The glow around a carryable object; no collider, so the pick ray passes through it."],
+          {"objects": [{
+              "name": "MissionHighlight",
+              "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "mission_highlight",
+                              "castShadows": False}]}]})
+    write("prefabs/MissionArrow.yaml",
+          ["A guidance arrow of the tutorial level: a shaft and a head pointing down."],
+          {"objects": [{
+              "name": "MissionArrow",
+              "children": [
+                  {"name": "Shaft", "position": [0, 1.2, 0], "scale": [0.25, 0.8, 0.25],
+                   "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": "mission_arrow"}]},
+                  {"name": "Head", "position": [0, 0.2, 0], "scale": [0.6, 0.4, 0.6],
+                   "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "mission_arrow"}]},
+              ]}]})
+    write("prefabs/House.yaml",
+          ["The shell of the house: floor, ceiling, outer walls and the two partitions with doorways.",
+           "Floor top at y = -15.5, ceiling at y = -1.5."],
+          {"objects": [house()]})
+
+
+def piece(prefab, name, center, size, tag=None):
+    o = {"prefab": prefab, "name": name, "position": list(center), "scale": list(size)}
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def house():
+    ch = []
+    # The floor and the ceiling carry the tags the altitude check looks for.
+    ch.append(piece("HouseFloor", "floor", (0, FLOOR_TOP - 0.5, 0), (61, 1, 21), "floor"))
+    ch.append(piece("HouseRoof", "Roof", (0, CEILING + 0.5, 0), (61, 1, 21), "Roof"))
+    for name, c, s in [
+        ("Apartment_5_Final", (0, WALL_Y, 10.25), (61, WALL_H, 0.5)),
+        ("Apartment_5_Final", (0, WALL_Y, -10.25), (61, WALL_H, 0.5)),
+        ("Apartment_5_Final", (-30.25, WALL_Y, 0), (0.5, WALL_H, 20)),
+        ("Apartment_5_Final", (30.25, WALL_Y, 0), (0.5, WALL_H, 20)),
+    ]:
+        ch.append(piece("HouseWall", name, c, s))
+    # Partitions: kitchen | living room at x = -10, living room | computer room at x = 10,
+    # each with a doorway z in [-3, 3] up to y = -5.5.
+    door_top = -5.5
+    for x, name in [(-10, "Wall"), (10, "Other_Room")]:
+        ch.append(piece("HouseWall", name, (x, WALL_Y, -6.5), (0.5, WALL_H, 7)))
+        ch.append(piece("HouseWall", name, (x, WALL_Y, 6.5), (0.5, WALL_H, 7)))
+        ch.append(piece("HouseWall", name, (x, (door_top + CEILING) / 2, 0), (0.5, CEILING - door_top, 6)))
+    return {"name": "House", "children": ch}
+
+
+# ---------------------------------------------------------------- furniture
+
+
+def top_of(center, size):
+    return center[1] + size[1] / 2
+
+
+def block(y_top, height):
+    """Centre y of a block of this height standing on the floor with its top at y_top."""
+    return y_top - height / 2
+
+
+FURNITURE = {
+    # name: (prefab, centre, size)
+    "Kitchen": [
+        ("HouseCounter", "kitchen_shelf_1", (-20, block(-11.5, 4), 8.5), (18, 4, 3)),
+        ("HouseWood", "kitchen_shelf_2", (-28.5, -9.0, 0), (3, 0.5, 12)),
+        ("HouseWood", "Cube", (-20, block(-12.5, 3), -3), (8, 3, 5)),
+        ("HouseMetal", "Line485", (-12.5, block(-6.5, 9), 8), (3, 9, 3)),
+        ("HouseCounter", "Plane003", (-20, -9.5, 9.9), (18, 4, 0.2)),
+    ],
+    "LivingRoom": [
+        ("HouseFabric", "Object001", (0, block(-13.0, 2.5), 7.5), (10, 2.5, 3)),
+        ("HouseWood", "MC_[Sofa_Tab]", (0, block(-13.5, 2), 1), (6, 2, 3)),
+        ("HouseFabric", "MC_[Tab_Chair]", (-7, block(-13.0, 2.5), -5), (3, 2.5, 3)),
+        ("HouseWood", "lounge_shelf", (4, block(-7.5, 8), -9), (8, 8, 2)),
+        ("HouseDark", "room_sheld", (8.5, block(-12.5, 3), -6.5), (2, 3, 5)),
+    ],
+    "ComputerRoom": [
+        ("HouseWood", "ComputerDesk", (20, block(-12.0, 3.5), 8), (10, 3.5, 3.5)),
+        ("HouseDark", "Monitor", (20, -11.0, 9.4), (3, 2, 0.2)),
+        ("HouseDark", "OfficeChair", (20, block(-13.5, 2), 4.5), (2.5, 2, 2.5)),
+        ("HouseFabric", "bed1", (25, block(-13.5, 2), -5), (7, 2, 8)),
+        ("HouseWood", "bed2", (25, block(-9.5, 6), -9.5), (7, 6, 0.8)),
+        ("HouseWood", "BookShelfComputer", (12, block(-7.5, 8), -8.5), (3, 8, 2)),
+    ],
+}
+
+# Surface heights the objects stand on.
+KITCHEN_COUNTER, KITCHEN_SHELF, KITCHEN_TABLE = -11.5, -8.75, -12.5
+SOFA, COFFEE_TABLE, CHAIR, LOUNGE_SHELF, CABINET = -13.0, -13.5, -13.0, -7.5, -12.5
+DESK, OFFICE_CHAIR, BED, BOOKSHELF = -12.0, -13.5, -13.5, -7.5
+
+# ---------------------------------------------------------------- levels
+
+# (object name, shape, size (x, y, z), (x, surface y, z) of the object, (x, surface y, z) of its target)
+LEVELS = [
+    ("Bottel", "Cylinder", (0.4, 1.2, 0.4), (-26, KITCHEN_COUNTER, 8.5), (-22, KITCHEN_TABLE, -3)),
+    ("Glass", "Cylinder", (0.35, 0.6, 0.35), (-22, KITCHEN_COUNTER, 8.5), (-18, KITCHEN_TABLE, -4)),
+    ("ParentKnife", "Cube", (0.2, 0.08, 1.2), (-21, KITCHEN_TABLE, -2), (-28.5, KITCHEN_SHELF, -3)),
+    ("ParentFruitBox", "Cube", (1.0, 0.6, 0.8), (-17, KITCHEN_COUNTER, 8.5), (-17.5, KITCHEN_TABLE, -2)),
+    ("ParentJuice", "Cube", (0.4, 0.8, 0.4), (-14, KITCHEN_COUNTER, 8.5), (-28.5, KITCHEN_SHELF, 3)),
+    ("ParentPlate", "Cylinder", (1.0, 0.1, 1.0), (-19, KITCHEN_TABLE, -4.5), (-24, KITCHEN_COUNTER, 8.5)),
+    ("ParentBottelLive", "Cylinder", (0.4, 1.2, 0.4), (-2, COFFEE_TABLE, 1), (2, LOUNGE_SHELF, -9)),
+    ("ParentCan", "Cylinder", (0.3, 0.5, 0.3), (1.5, COFFEE_TABLE, 0.5), (8.5, CABINET, -7.5)),
+    ("ParentMug", "Cylinder", (0.35, 0.4, 0.35), (0, COFFEE_TABLE, 1.8), (-3, SOFA, 7.5)),
+    ("ParentGlassLive", "Cylinder", (0.35, 0.6, 0.35), (8.5, CABINET, -5), (-2, COFFEE_TABLE, 0.2)),
+    ("ParentMagzine", "Cube", (0.8, 0.06, 1.1), (3, SOFA, 7.5), (2, COFFEE_TABLE, 1.5)),
+    ("ParentBookLive", "Cube", (0.7, 0.2, 1.0), (6, LOUNGE_SHELF, -9), (-7, CHAIR, -5)),
+    ("Mouse", "Cube", (0.3, 0.15, 0.45), (22, DESK, 8), (17, DESK, 8)),
+    ("ParentTab", "Cube", (1.0, 0.08, 1.4), (18.5, DESK, 7.8), (24, BED, -4)),
+    ("MountainDew", "Cylinder", (0.35, 0.7, 0.35), (24.5, DESK, 8), (12, BOOKSHELF, -8.5)),
+    ("ParentMobile", "Cube", (0.4, 0.05, 0.8), (23, BED, -6.5), (20.5, DESK, 7.5)),
+    ("ParentMugComputer", "Cylinder", (0.35, 0.4, 0.35), (15.5, DESK, 8.5), (20, OFFICE_CHAIR, 4.5)),
+    ("ParentBookComputer", "Cube", (0.7, 0.2, 1.0), (12, BOOKSHELF, -8.5), (27, BED, -7)),
+]
+
+GROUPS = [("Kitchen", "Kitchen"), ("Room", "Room"), ("ComputerTable", "ComputerTable")]
+SETUP_ROOT = {"Kitchen": "KitchenSetups", "Room": "RoomSetups", "ComputerTable": "ComputerTableSetups"}
+COLORS = [[0.2, 0.6, 0.3, 1], [0.8, 0.9, 1.0, 1], [0.75, 0.75, 0.8, 1], [0.9, 0.5, 0.1, 1],
+          [0.95, 0.7, 0.1, 1], [0.95, 0.95, 0.95, 1], [0.1, 0.5, 0.2, 1], [0.8, 0.1, 0.1, 1],
+          [0.9, 0.9, 0.85, 1], [0.8, 0.9, 1.0, 1], [0.7, 0.2, 0.6, 1], [0.2, 0.3, 0.7, 1],
+          [0.1, 0.1, 0.12, 1], [0.2, 0.2, 0.25, 1], [0.1, 0.7, 0.1, 1], [0.1, 0.1, 0.1, 1],
+          [0.9, 0.9, 0.85, 1], [0.6, 0.1, 0.1, 1]]
+
+DRONE = "Drone"
+RAY_ORIGIN = "/%s/Megnet/RayCasting Object" % DRONE
+HOLD_POINT = RAY_ORIGIN + "/raycat"
+DRONE_START = (0, -9, -3)
+
+
+def setup_entry(level):
+    name, shape, size, at, target = LEVELS[level]
+    group, slot = GROUPS[level // 6][0], level % 6
+    sx, sy, sz = size
+    # A cylinder primitive is 2 tall at scale 1.
+    scale = [sx, sy / 2, sz] if shape == "Cylinder" else [sx, sy, sz]
+    collider = {"type": "BoxCollider", "size": [1, 2, 1]} if shape == "Cylinder" else {"type": "BoxCollider"}
+    carry = {
+        "name": name, "tag": "ThisObj",
+        "position": [at[0], at[1] + sy / 2, at[2]], "scale": scale,
+        "components": [
+            {"type": "MeshRenderer", "mesh": shape, "color": COLORS[level]},
+            collider,
+            # Floats where the scene puts it until the first drop.
+            {"type": "Rigidbody", "mass": 0.3, "useGravity": False, "angularDrag": 0.5},
+            {"type": "GetPositionSameAsMegnet", "raycat": HOLD_POINT},
+        ]}
+    glow = max(sx, sy, sz) + 0.6
+    highlight = {"prefab": "MissionHighlight", "name": "FX_" + name,
+                 "position": [at[0], at[1] + sy / 2, at[2]], "scale": [glow, glow, glow]}
+    rect = {"prefab": "MissionRect", "name": "Rect_" + name,
+            "position": [target[0], target[1] + 0.05, target[2]]}
+    return {
+        "name": "%s%d" % (group, slot),
+        # Only the kitchen entries start shown: a level hides the groups at and below its own.
+        "active": group == "Kitchen",
+        "children": [carry, highlight, rect],
+    }
+
+
+def setup_path(level):
+    group, slot = GROUPS[level // 6][0], level % 6
+    return "/%s/%s%d" % (SETUP_ROOT[group], group, slot)
+
+
+def object_path(level, prefix=""):
+    return setup_path(level) + "/" + prefix + LEVELS[level][0]
+
+
+def drone():
+    return {
+        "name": DRONE, "tag": "Player", "position": list(DRONE_START),
+        "components": [
+            # Flown by script; the trigger reports every wall, piece of furniture, roof and floor it touches.
+            {"type": "Rigidbody", "mass": 1, "useGravity": False, "drag": 2, "angularDrag": 5,
+             "freezeRotation": True},
+            {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 0.3, 1.2]},
+        ],
+        "children": [
+            {"name": "DroneBody0", "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.15, 0.15, 0.18, 1]}],
+             "scale": [1.2, 0.25, 1.2]},
+            {"name": "DroneBody1", "active": False, "scale": [1.3, 0.2, 1.0],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.8, 0.1, 0.1, 1]}]},
+            {"name": "DroneBody2", "active": False, "scale": [1.0, 0.3, 1.3],
+             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.95, 0.95, 0.95, 1]}]},
+            {"name": "Rotors", "children": [
+                {"name": "Rotor%d" % i, "position": [x, 0.18, z], "scale": [0.5, 0.02, 0.5],
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.3, 0.3, 0.3, 1]}]}
+                for i, (x, z) in enumerate([(0.55, 0.55), (-0.55, 0.55), (-0.55, -0.55), (0.55, -0.55)])]},
+            {"name": "Megnet", "position": [0, -0.17, 0], "children": [
+                {"name": "MegnetMesh", "scale": [0.3, 0.04, 0.3],
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.6, 0.6, 0.65, 1]}]},
+                # The pick ray runs along the local backward axis, turned to point straight down.
+                {"name": "RayCasting Object", "position": [0, -0.03, 0], "rotation": [-90, 0, 0], "children": [
+                    # Hold point: 0.45 below the ray origin, clear of the ray.
+                    {"name": "raycat", "position": [0, 0, -0.45]},
+                ]},
+            ]},
+        ],
+    }
+
+
+def canvas():
+    def panel(i, text, shown):
+        return {"name": "Insctruction%d" % i, "active": shown,
+                "components": [{"type": "UIRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                                "anchoredPosition": [0, -20], "sizeDelta": [640, 90]},
+                               {"type": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": False}],
+                "children": [{"name": "Text", "components": [
+                    {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-30, -20]},
+                    {"type": "Text", "text": text, "fontSize": 26, "color": [1, 1, 1, 1],
+                     "alignment": "MiddleCenter", "raycastTarget": False}]}]}
+
+    return {
+        "name": "Canvas",
+        "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+        "children": [
+            panel(0, "Fly to the glowing object and lower the drone onto it.", True),
+            panel(1, "The magnet under the drone picks the object up when it touches it.", False),
+            panel(2, "Fly over the green pad and press DROP.", False),
+            {"name": "DropButton", "components": [
+                {"type": "UIRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                 "anchoredPosition": [-40, 40], "sizeDelta": [170, 170]},
+                {"type": "Image", "color": [0.9, 0.35, 0.1, 0.9]},
+                {"type": "Button", "onClick": [
+                    {"target": "/GameManager", "component": "RayCastingForDetect", "method": "DropButton"}]},
+                {"type": "DropButtonScript"},
+            ], "children": [{"name": "Text", "components": [
+                {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "Text", "text": "DROP", "fontSize": 34, "color": [1, 1, 1, 1],
+                 "alignment": "MiddleCenter", "raycastTarget": False}]}]},
+        ],
+    }
+
+
+def scene():
+    objs = []
+    objs.append({"prefab": "House"})
+    for room, pieces in FURNITURE.items():
+        objs.append({"name": room, "children": [piece(p, n, c, s) for p, n, c, s in pieces]})
+    for group, _ in GROUPS:
+        base = [g for g, _ in GROUPS].index(group) * 6
+        objs.append({"name": SETUP_ROOT[group], "children": [setup_entry(base + i) for i in range(6)]})
+
+    # The tutorial level's arrows: one over the bottle, one over its target.
+    bottle, target = LEVELS[0][3], LEVELS[0][4]
+    objs.append({"name": "FollowArrows", "children": [
+        {"prefab": "MissionArrow", "name": "ArrowToObject", "position": [bottle[0], bottle[1] + 1.6, bottle[2]]},
+        {"prefab": "MissionArrow", "name": "ArrowToTarget", "active": False,
+         "position": [target[0], target[1] + 0.4, target[2]]},
+    ]})
+    # AllObject: 0 shown once the delivery is counted, 1 while playing, 2 hidden from the start.
+    objs.append({"name": "MissionViews", "children": [
+        {"name": "DeliveredView", "active": False, "position": [DRONE_START[0], -12.0, DRONE_START[2]], "children": [
+            {"name": "Trophy", "scale": [0.8, 0.8, 0.8],
+             "components": [{"type": "MeshRenderer", "mesh": "Sphere", "color": [1, 0.8, 0.1, 1]}]},
+            ]},
+        {"name": "PlayView", "children": [
+            {"name": "LaunchPad", "position": [DRONE_START[0], FLOOR_TOP + 0.02, DRONE_START[2]],
+             "scale": [2, 0.04, 2],
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.2, 0.2, 0.25, 1]}]}]},
+        {"name": "StartHidden", "active": False},
+    ]})
+    objs.append(drone())
+    objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [0, -7.5, -9.2], "rotation": [25, 0, 0],
+                 "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05,
+                                 "farClipPlane": 200}]})
+    # A light's kind cannot be named in a scene file (its key would be "type"): it stays directional.
+    objs.append({"name": "Directional Light", "rotation": [50, -30, 0],
+                 "components": [{"type": "Light", "intensity": 1.0}]})
+
+    levels = range(18)
+    manager = {
+        "name": "GameManager",
+        "components": [
+            {"type": "Main_Script",
+             "AllObject": ["/MissionViews/DeliveredView", "/MissionViews/PlayView", "/MissionViews/StartHidden"],
+             "Kitchen": [setup_path(l) for l in levels[0:6]],
+             "Room": [setup_path(l) for l in levels[6:12]],
+             "ComputerTable": [setup_path(l) for l in levels[12:18]]},
+            {"type": "RayCastingForDetect",
+             "raycastObject": RAY_ORIGIN,
+             "ChangeFXKitchen": [object_path(l, "FX_") for l in levels[0:6]],
+             "ChangeFXLivingRoom": [object_path(l, "FX_") for l in levels[6:12]],
+             "ChangeFXComputerTable": [object_path(l, "FX_") for l in levels[12:18]],
+             "_RectsForPicking": [object_path(l, "Rect_") for l in levels[0:6]],
+             "_RectsForPickingLivingRoom": [object_path(l, "Rect_") for l in levels[6:12]],
+             "_RectsForPickingComputerTable": [object_path(l, "Rect_") for l in levels[12:18]],
+             "FollowArrowTwo": ["/FollowArrows/ArrowToObject", "/FollowArrows/ArrowToTarget"],
+             "Insctruction": ["/Canvas/Insctruction0", "/Canvas/Insctruction1", "/Canvas/Insctruction2"]},
+        ]}
+    objs.append(manager)
+    objs.append(canvas())
+    return {"objects": objs}
+
+
+def main():
+    write_materials()
+    write_prefabs()
+    doc = scene()
+    write("scenes/GamePlayUpDateWorking.yaml",
+          ["The delivery mission scene: the house, its three rooms, eighteen level set-ups,",
+           "the drone with its magnet, the play interface."],
+          doc)
+
+
+if __name__ == "__main__":
+    main()

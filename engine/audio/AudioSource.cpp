@@ -30,6 +30,8 @@ DH_COMPONENT(AudioSource) {
 
 namespace {
 AudioModule* Audio() { return Engine::exists() ? Engine::current().Get<AudioModule>() : nullptr; }
+// Frame times add up with rounding; a clip this close to its end has ended.
+constexpr float kEndSlack = 1e-4f;
 // Seconds of the clip that pass per second of game time.
 float Rate(float pitch) { return std::fabs(pitch); }
 }  // namespace
@@ -144,9 +146,9 @@ void AudioSource::Advance(float dt) {
   if (playing_) {
     const float len = clip ? clip->length() : 0.f;
     time_ += step;
-    if (time_ >= len) {
+    if (time_ >= len - kEndSlack) {
       if (loop && len > 0) {
-        time_ = std::fmod(time_, len);
+        time_ = std::fmod(std::max(0.f, time_ - len), len);
       } else {
         playing_ = false;
         time_ = 0;
@@ -157,10 +159,10 @@ void AudioSource::Advance(float dt) {
   }
   for (auto& s : shots_) {
     s.remaining -= step;
-    if (s.remaining <= 0) StopVoice(s.voice);
+    if (s.remaining <= kEndSlack) StopVoice(s.voice);
     else Mix(s.voice, s.volumeScale);
   }
-  std::erase_if(shots_, [](const Shot& s) { return s.remaining <= 0; });
+  std::erase_if(shots_, [](const Shot& s) { return s.remaining <= kEndSlack; });
 }
 
 void AudioSource::OnEnable() {

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+// A capsule along a local axis: direction 0 is x, 1 is y, 2 is z. height is
+// the full length including both caps (never less than twice the radius).
+class CapsuleCollider final : public Collider {
+ public:
+  Vector3 center{0, 0, 0};
+  float radius = 0.5f;
+  float height = 2.f;
+  int direction = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,1205 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+
+namespace eng {
+namespace detail {
+
+struct BodySlot;
+struct ColliderSlot;
+
+// What a Bullet object's user pointer leads to: the body it moves with and,
+// for an object of its own, the collider it stands for.
+struct Owner {
+  BodySlot* body = nullptr;
+  ColliderSlot* coll = nullptr;
+};
+
+namespace {
+
+constexpr float kMaxRayLength = 1e5f;
+constexpr float kContactOffset = 0.01f;  // solid colliders closer than this touch
+constexpr float kDefaultFriction = 0.6f;
+
+btVector3 B(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 G(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+btQuaternion B(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion G(const btQuaternion& q) { return Quaternion(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+btTransform Pose(Vector3 p, Quaternion q) { return btTransform(B(glm::normalize(q)), B(p)); }
+btTransform PoseOf(const Transform& t) { return Pose(t.position(), t.rotation()); }
+
+bool Near(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+         std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.f) < 1e-7f;
+}
+
+// Bullet damps by (1 - d)^dt per step; a drag of k per second slows by
+// 1 / (1 + k dt) per step.
+btScalar BulletDamping(float drag, float dt) {
+  if (drag <= 0.f || dt <= 0.f) return 0;
+  return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
+}
+
+float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+std::unique_ptr<btBoxShape> MakeBox(Vector3 half) {
+  half = glm::max(glm::abs(half), Vector3(1e-4f));
+  auto box = std::make_unique<btBoxShape>(B(half));
+  // The margin lies inside the box; keep it small for thin boxes.
+  box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+  return box;
+}
+
+}  // namespace
+
+struct Part {
+  std::unique_ptr<btCollisionShape> shape;
+  btTransform local;  // in the collider's unscaled frame
+  // Exact geometry for ray tests: Bullet's convex ray cast stops up to a
+  // millimetre short, too coarse for a four-centimetre pick ray.
+  enum Kind { Box, Sphere, Capsule, Other } kind = Other;
+  Vector3 half{0};  // box half extents
+  float radius = 0, halfCylinder = 0;
+  int axis = 1;
+};
+
+// What a collider's shape was built from.
+struct ShapeKey {
+  int type = -1;
+  Vector3 center{0}, size{0}, scale{0};
+  float radius = 0, height = 0;
+  int direction = 0;
+  std::vector<ColliderBox> boxes;
+  std::size_t vertices = 0, triangles = 0;
+  bool forBody = false;
+};
+
+struct ColliderSlot {
+  Collider* c = nullptr;
+  PhysicsModule* module = nullptr;
+  int type = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh
+  std::uint64_t id = 0;
+  Owner tag;
+  BodySlot* body = nullptr;
+  // Declared in destruction order: objects before shapes before mesh data.
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::vector<Part> parts;
+  std::unique_ptr<btCompoundShape> rootShape;  // several parts in an object of its own
+  std::unique_ptr<btCollisionObject> object;   // static, or a trigger riding on a body
+  btTransform objectLocal = btTransform::getIdentity();
+  ShapeKey key;
+  bool built = false;
+  bool trigger = false;  // as built
+  bool mobile = false;   // a static collider moved by script at least once
+  std::uint64_t version = 0;
+  Transform* parent = nullptr;
+  btTransform relToBody = btTransform::getIdentity();
+};
+
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  PhysicsModule* module = nullptr;
+  std::uint64_t id = 0;
+  Owner tag;
+  std::vector<ColliderSlot*> colliders;
+  std::vector<ColliderSlot*> childOwner;  // compound child index -> collider
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  bool dirty = true;
+  std::uint64_t version = 0;
+  Transform* parent = nullptr;
+  float mass = 0, drag = -1, angularDrag = -1, dampingDt = 0;
+  bool kinematic = false, gravity = true;
+  int constraints = -1;
+  bool freeze = false;
+  Vector3 gravityApplied{0};
+  Vector3 preVelocity{0};
+  bool dynamic() const { return body && !kinematic; }
+};
+
+}  // namespace detail
+
+using namespace detail;
+using detail::BodySlot;
+using detail::ColliderSlot;
+using detail::Owner;
+using detail::Part;
+
+namespace {
+
+// Only pairs where something can move are worth testing: two colliders that
+// never move never start or stop touching.
+struct PairFilter : btOverlapFilterCallback {
+  static bool Mobile(const Owner* o) { return o->body || (o->coll && o->coll->mobile); }
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* a = static_cast<const Owner*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<const Owner*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (!a || !b) return true;
+    if (a->body && a->body == b->body) return false;
+    return Mobile(a) || Mobile(b);
+  }
+};
+
+enum class Kind { Collision, Trigger };
+
+struct PairKey {
+  std::uint64_t a, b;  // collider ids, a < b
+  Kind kind;
+  bool operator<(const PairKey& o) const {
+    if (a != o.a) return a < o.a;
+    if (b != o.b) return b < o.b;
+    return kind < o.kind;
+  }
+};
+
+struct RawContact {
+  Vector3 point, normal;  // normal points from b towards a
+  float separation;
+};
+
+struct PairState {
+  ColliderSlot* a = nullptr;
+  ColliderSlot* b = nullptr;
+  std::vector<RawContact> contacts;
+};
+
+enum class EventPhase { Enter, Stay, Exit };
+
+bool Live(const Component& c) {
+  return !c.IsDestroyed() && c.enabled() && c.started() && c.gameObject().activeInHierarchy() &&
+         !c.gameObject().IsDestroyed();
+}
+
+const char* HandlerName(Kind k, EventPhase p) {
+  static const char* names[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
+                                    {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
+  return names[int(k)][int(p)];
+}
+
+}  // namespace
+
+struct PhysicsModule::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+
+  std::vector<std::unique_ptr<ColliderSlot>> colliders;
+  std::vector<std::unique_ptr<BodySlot>> bodies;
+  std::map<PairKey, PairState> pairs;
+  std::uint64_t nextId = 1;
+  bool topologyDirty = false;
+  Vector3 gravity{0, -9.81f, 0};
+  float dt = 0.02f;
+  bool dispatching = false;
+
+  Impl() {
+    world.setGravity(B(gravity));
+    world.setForceUpdateAllAabbs(false);  // moved objects update their own
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+  }
+
+  ~Impl() {
+    for (auto& b : bodies) {
+      if (b->body) world.removeRigidBody(b->body.get());
+      b->rb->slot_ = nullptr;
+    }
+    for (auto& c : colliders) {
+      if (c->object) world.removeCollisionObject(c->object.get());
+      c->c->slot_ = nullptr;
+    }
+  }
+
+  // --- ownership -----------------------------------------------------------
+
+  BodySlot* FindBody(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+      for (auto& comp : t->gameObject().components())
+        if (!comp->IsDestroyed())
+          if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_) return rb->slot_;
+    return nullptr;
+  }
+
+  void DropObject(ColliderSlot& cs) {
+    if (cs.object) {
+      world.removeCollisionObject(cs.object.get());
+      cs.object.reset();
+    }
+  }
+
+  void ResolveOwners() {
+    for (auto& up : colliders) {
+      ColliderSlot& cs = *up;
+      BodySlot* want = FindBody(*cs.c);
+      if (want == cs.body) continue;
+      DropObject(cs);
+      if (cs.body) {
+        auto& v = cs.body->colliders;
+        v.erase(std::remove(v.begin(), v.end(), &cs), v.end());
+        cs.body->dirty = true;
+      }
+      cs.body = want;
+      cs.tag.body = want;
+      cs.built = false;  // a mesh is built differently on a body
+      if (want) {
+        want->colliders.push_back(&cs);
+        want->dirty = true;
+      }
+    }
+  }
+
+  // --- shapes --------------------------------------------------------------
+
+  static Vector3 ScaleOf(const Collider& c) { return glm::abs(c.transform().lossyScale()); }
+
+  static bool SameShape(const ColliderSlot& cs, Vector3 scale) {
+    const ShapeKey& k = cs.key;
+    if (k.scale != scale || k.forBody != (cs.body != nullptr)) return false;
+    switch (cs.type) {
+      case 0: {
+        auto* b = static_cast<const BoxCollider*>(cs.c);
+        return k.center == b->center && k.size == b->size;
+      }
+      case 1: {
+        auto* s = static_cast<const SphereCollider*>(cs.c);
+        return k.center == s->center && k.radius == s->radius;
+      }
+      case 2: {
+        auto* p = static_cast<const CapsuleCollider*>(cs.c);
+        return k.center == p->center && k.radius == p->radius && k.height == p->height && k.direction == p->direction;
+      }
+      case 3: {
+        auto* m = static_cast<const MeshCollider*>(cs.c);
+        return k.boxes == m->boxes && k.vertices == m->vertices.size() && k.triangles == m->triangles.size();
+      }
+    }
+    return true;
+  }
+
+  void BuildShape(ColliderSlot& cs) {
+    DropObject(cs);
+    cs.rootShape.reset();
+    cs.parts.clear();
+    cs.mesh.reset();
+    cs.meshVertices.clear();
+    cs.meshIndices.clear();
+    Vector3 scale = ScaleOf(*cs.c);
+    ShapeKey k;
+    k.scale = scale;
+    k.forBody = cs.body != nullptr;
+    auto add = [&](std::unique_ptr<btCollisionShape> s, Vector3 offset, Quaternion rot = Identity()) -> Part& {
+      s->setUserPointer(&cs);
+      Part part;
+      part.shape = std::move(s);
+      part.local = Pose(offset, rot);
+      cs.parts.push_back(std::move(part));
+      return cs.parts.back();
+    };
+    auto addBox = [&](Vector3 half, Vector3 offset, Quaternion rot = Identity()) {
+      auto box = MakeBox(half);
+      Vector3 h = G(box->getHalfExtentsWithMargin());
+      Part& p = add(std::move(box), offset, rot);
+      p.kind = Part::Box;
+      p.half = h;
+    };
+    if (auto* b = dynamic_cast<const BoxCollider*>(cs.c)) {
+      k.type = 0, k.center = b->center, k.size = b->size;
+      addBox(b->size * scale * 0.5f, b->center * scale);
+    } else if (auto* s = dynamic_cast<const SphereCollider*>(cs.c)) {
+      k.type = 1, k.center = s->center, k.radius = s->radius;
+      float r = std::max(1e-4f, std::fabs(s->radius) * MaxAbs(scale));
+      Part& part = add(std::make_unique<btSphereShape>(r), s->center * scale);
+      part.kind = Part::Sphere;
+      part.radius = r;
+    } else if (auto* p = dynamic_cast<const CapsuleCollider*>(cs.c)) {
+      k.type = 2, k.center = p->center, k.radius = p->radius, k.height = p->height, k.direction = p->direction;
+      int axis = std::clamp(p->direction, 0, 2);
+      float across = 0;
+      for (int i = 0; i < 3; ++i)
+        if (i != axis) across = std::max(across, scale[i]);
+      float r = std::max(1e-4f, std::fabs(p->radius) * across);
+      float cyl = std::max(0.f, std::fabs(p->height) * scale[axis] - 2.f * r);
+      std::unique_ptr<btCollisionShape> shape;
+      if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+      else if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, cyl);
+      else shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+      Part& part = add(std::move(shape), p->center * scale);
+      part.kind = Part::Capsule;
+      part.radius = r;
+      part.halfCylinder = cyl * 0.5f;
+      part.axis = axis;
+    } else if (auto* m = dynamic_cast<const MeshCollider*>(cs.c)) {
+      k.type = 3, k.boxes = m->boxes, k.vertices = m->vertices.size(), k.triangles = m->triangles.size();
+      for (auto& box : m->boxes) addBox(box.size * scale * 0.5f, box.center * scale, Euler(box.rotation));
+      // Triangles with an index outside the vertex list are left out.
+      const int nv = int(m->vertices.size());
+      for (std::size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
+        int a = m->triangles[i], b = m->triangles[i + 1], c = m->triangles[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= nv || b >= nv || c >= nv) continue;
+        cs.meshIndices.insert(cs.meshIndices.end(), {a, b, c});
+      }
+      if (!cs.meshIndices.empty()) {
+        for (auto& v : m->vertices) {
+          Vector3 s = v * scale;
+          cs.meshVertices.insert(cs.meshVertices.end(), {s.x, s.y, s.z});
+        }
+        if (cs.body) {
+          auto hull = std::make_unique<btConvexHullShape>();
+          for (int idx : cs.meshIndices)
+            hull->addPoint(btVector3(cs.meshVertices[idx * 3], cs.meshVertices[idx * 3 + 1], cs.meshVertices[idx * 3 + 2]),
+                           false);
+          hull->recalcLocalAabb();
+          hull->setMargin(0.f);
+          add(std::move(hull), Vector3(0));
+        } else {
+          cs.mesh = std::make_unique<btTriangleIndexVertexArray>(
+              int(cs.meshIndices.size() / 3), cs.meshIndices.data(), int(3 * sizeof(int)), nv,
+              cs.meshVertices.data(), int(3 * sizeof(btScalar)));
+          add(std::make_unique<btBvhTriangleMeshShape>(cs.mesh.get(), true), Vector3(0));
+        }
+      }
+    }
+    cs.key = std::move(k);
+    cs.trigger = cs.c->isTrigger;
+    cs.built = true;
+  }
+
+  // A collider in an object of its own: static, or a trigger riding on a body.
+  void PlaceStandalone(ColliderSlot& cs) {
+    DropObject(cs);
+    cs.rootShape.reset();
+    const Transform& t = cs.c->transform();
+    cs.version = t.version();
+    if (cs.parts.empty()) return;
+    btCollisionShape* shape;
+    if (cs.parts.size() == 1) {
+      shape = cs.parts[0].shape.get();
+      cs.objectLocal = cs.parts[0].local;
+    } else {
+      cs.rootShape = std::make_unique<btCompoundShape>(true, int(cs.parts.size()));
+      for (auto& p : cs.parts) cs.rootShape->addChildShape(p.local, p.shape.get());
+      shape = cs.rootShape.get();
+      cs.objectLocal = btTransform::getIdentity();
+    }
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(shape);
+    obj->setWorldTransform(PoseOf(t) * cs.objectLocal);
+    obj->setFriction(kDefaultFriction);
+    obj->setUserPointer(&cs.tag);
+    int flags = cs.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (cs.mobile || cs.body) {
+      obj->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+      obj->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      obj->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+      obj->setActivationState(ISLAND_SLEEPING);
+    }
+    world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    cs.object = std::move(obj);
+  }
+
+  // --- bodies --------------------------------------------------------------
+
+  void DetachBody(BodySlot& bs) {
+    if (bs.body) world.removeRigidBody(bs.body.get());
+    bs.body.reset();
+    bs.dirty = true;
+  }
+
+  void RebuildBody(BodySlot& bs) {
+    Rigidbody& rb = *bs.rb;
+    DetachBody(bs);
+    const Transform& t = rb.transform();
+    btTransform pose = PoseOf(t);
+    btTransform inv = pose.inverse();
+    bs.compound = std::make_unique<btCompoundShape>(true, int(bs.colliders.size()));
+    bs.childOwner.clear();
+    for (ColliderSlot* cs : bs.colliders) {
+      if (!cs->built) BuildShape(*cs);
+      if (cs->trigger) {
+        PlaceStandalone(*cs);
+        continue;
+      }
+      DropObject(*cs);
+      cs->relToBody = inv * PoseOf(cs->c->transform());
+      cs->version = cs->c->transform().version();
+      for (auto& p : cs->parts) {
+        bs.compound->addChildShape(cs->relToBody * p.local, p.shape.get());
+        bs.childOwner.push_back(cs);
+      }
+    }
+    bs.kinematic = rb.isKinematic;
+    bs.mass = rb.mass;
+    btScalar m = bs.kinematic ? 0.f : std::max(rb.mass, 1e-7f);
+    btVector3 inertia(0, 0, 0);
+    if (!bs.kinematic) {
+      int n = bs.compound->getNumChildShapes();
+      if (n == 1) {
+        bs.compound->getChildShape(0)->calculateLocalInertia(m, inertia);
+        btVector3 d = bs.compound->getChildTransform(0).getOrigin();
+        inertia += m * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                                 d.x() * d.x() + d.y() * d.y());
+      } else if (n > 1) {
+        bs.compound->calculateLocalInertia(m, inertia);
+      } else {
+        inertia = btVector3(m, m, m) / 6.f;
+      }
+    }
+    btRigidBody::btRigidBodyConstructionInfo ci(m, nullptr, bs.compound.get(), inertia);
+    ci.m_friction = kDefaultFriction;
+    ci.m_startWorldTransform = pose;
+    ci.m_linearSleepingThreshold = 0.1f;
+    ci.m_angularSleepingThreshold = 0.1f;
+    bs.body = std::make_unique<btRigidBody>(ci);
+    bs.body->setUserPointer(&bs.tag);
+    if (bs.kinematic) {
+      bs.body->setCollisionFlags(bs.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      bs.body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    bs.body->setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    world.addRigidBody(bs.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    bs.drag = bs.angularDrag = -1;
+    bs.constraints = -1;
+    bs.gravity = !rb.useGravity;  // forces ApplySettings to set it
+    ApplySettings(bs);
+    if (!bs.kinematic) {
+      bs.body->setLinearVelocity(B(rb.velocity));
+      bs.body->setAngularVelocity(B(rb.angularVelocity));
+    }
+    rb.syncedVelocity_ = rb.velocity;
+    rb.syncedAngularVelocity_ = rb.angularVelocity;
+    bs.version = t.version();
+    bs.parent = t.parent();
+    bs.dirty = false;
+  }
+
+  void ApplySettings(BodySlot& bs) {
+    Rigidbody& rb = *bs.rb;
+    btRigidBody& b = *bs.body;
+    if (rb.useGravity != bs.gravity || (rb.useGravity && bs.gravityApplied != gravity)) {
+      bs.gravity = rb.useGravity;
+      bs.gravityApplied = gravity;
+      b.setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+      b.setGravity(rb.useGravity && !bs.kinematic ? B(gravity) : btVector3(0, 0, 0));
+      b.activate();
+    }
+    if (rb.drag != bs.drag || rb.angularDrag != bs.angularDrag || bs.dampingDt != dt) {
+      bs.drag = rb.drag, bs.angularDrag = rb.angularDrag, bs.dampingDt = dt;
+      b.setDamping(BulletDamping(rb.drag, dt), BulletDamping(rb.angularDrag, dt));
+    }
+    if (rb.constraints != bs.constraints || rb.freezeRotation != bs.freeze) {
+      bs.constraints = rb.constraints, bs.freeze = rb.freezeRotation;
+      namespace C = RigidbodyConstraints;
+      int f = rb.constraints | (rb.freezeRotation ? C::FreezeRotation : 0);
+      b.setLinearFactor(btVector3(f & C::FreezePositionX ? 0 : 1, f & C::FreezePositionY ? 0 : 1,
+                                  f & C::FreezePositionZ ? 0 : 1));
+      b.setAngularFactor(btVector3(f & C::FreezeRotationX ? 0 : 1, f & C::FreezeRotationY ? 0 : 1,
+                                   f & C::FreezeRotationZ ? 0 : 1));
+    }
+  }
+
+  // World-space inertia times a world-space angular acceleration.
+  static btVector3 InertiaTimes(const btRigidBody& b, const btVector3& alpha) {
+    btMatrix3x3 r = b.getWorldTransform().getBasis();
+    btVector3 local = r.transpose() * alpha;
+    btVector3 inv = b.getInvInertiaDiagLocal();
+    btVector3 tl(inv.x() > 0 ? local.x() / inv.x() : 0, inv.y() > 0 ? local.y() / inv.y() : 0,
+                 inv.z() > 0 ? local.z() / inv.z() : 0);
+    return r * tl;
+  }
+
+  // --- the scene into the simulation ----------------------------------------
+
+  void SyncScene() {
+    for (auto& up : colliders) {
+      Transform* p = up->c->transform().parent();
+      if (p != up->parent) up->parent = p, topologyDirty = true;
+    }
+    for (auto& up : bodies) {
+      BodySlot& bs = *up;
+      Transform* p = bs.rb->transform().parent();
+      if (p != bs.parent) {
+        // Re-parented (picked up, let go): it starts from rest where it is now.
+        bs.parent = p;
+        bs.rb->velocity = bs.rb->angularVelocity = Vector3(0);
+        topologyDirty = true;
+      }
+      if (bs.rb->isKinematic != bs.kinematic || bs.rb->mass != bs.mass) bs.dirty = true;
+    }
+    if (topologyDirty) {
+      topologyDirty = false;
+      ResolveOwners();
+    }
+    for (auto& up : colliders) {
+      ColliderSlot& cs = *up;
+      const Transform& t = cs.c->transform();
+      bool moved = t.version() != cs.version;
+      if (!cs.built || cs.trigger != cs.c->isTrigger || (moved && !SameShape(cs, ScaleOf(*cs.c))) ||
+          (!moved && !SameShape(cs, cs.key.scale))) {
+        if (cs.body) {
+          // The compound refers to the old shapes: take the body out before they go.
+          DetachBody(*cs.body);
+          BuildShape(cs);
+        } else {
+          BuildShape(cs);
+          PlaceStandalone(cs);
+        }
+        continue;
+      }
+      if (!moved) continue;
+      cs.version = t.version();
+      if (cs.body && !cs.trigger) {
+        if (!cs.body->dirty && cs.body->body) {
+          btTransform rel = PoseOf(cs.body->rb->transform()).inverse() * PoseOf(t);
+          if (!Near(rel, cs.relToBody)) cs.body->dirty = true;
+        }
+        continue;
+      }
+      if (!cs.object) continue;
+      if (!cs.body && !cs.mobile) {
+        // First move by script: from now on it is tested against static colliders too.
+        cs.mobile = cs.c->moved_ = true;
+        PlaceStandalone(cs);
+        continue;
+      }
+      cs.object->setWorldTransform(PoseOf(t) * cs.objectLocal);
+      world.updateSingleAabb(cs.object.get());
+    }
+    for (auto& up : bodies) {
+      BodySlot& bs = *up;
+      if (bs.dirty) {
+        RebuildBody(bs);
+        continue;
+      }
+      const Transform& t = bs.rb->transform();
+      if (t.version() != bs.version) {
+        bs.version = t.version();
+        btTransform pose = PoseOf(t);
+        bs.body->setWorldTransform(pose);
+        if (!bs.kinematic) bs.body->setInterpolationWorldTransform(pose);
+        bs.body->activate(true);
+        world.updateSingleAabb(bs.body.get());
+      }
+    }
+  }
+
+  void ApplyBodies() {
+    for (auto& up : bodies) {
+      BodySlot& bs = *up;
+      Rigidbody& rb = *bs.rb;
+      btRigidBody& b = *bs.body;
+      ApplySettings(bs);
+      auto& p = rb.pending_;
+      if (p.movePosition || p.moveRotation) {
+        Transform& t = rb.transform();
+        Vector3 pos = p.movePosition.value_or(t.position());
+        Quaternion rot = p.moveRotation.value_or(t.rotation());
+        btTransform pose = Pose(pos, rot);
+        b.setWorldTransform(pose);
+        if (!bs.kinematic) b.setInterpolationWorldTransform(pose);
+        t.SetPosition(pos);
+        t.SetRotation(rot);
+        bs.version = t.version();
+        b.activate(true);
+      }
+      if (!bs.kinematic) {
+        if (rb.velocity != rb.syncedVelocity_) b.setLinearVelocity(B(rb.velocity)), b.activate(true);
+        if (rb.angularVelocity != rb.syncedAngularVelocity_) b.setAngularVelocity(B(rb.angularVelocity)), b.activate(true);
+        if (p.any) {
+          btScalar m = b.getMass();
+          b.applyCentralForce(B(p.force + p.acceleration * float(m)));
+          b.applyTorque(B(p.torque) + InertiaTimes(b, B(p.angularAcceleration)));
+          b.applyCentralImpulse(B(p.impulse + p.velocityChange * float(m)));
+          b.applyTorqueImpulse(B(p.angularImpulse) + InertiaTimes(b, B(p.angularVelocityChange)));
+          if (!p.sleep) b.activate(true);
+        }
+        if (p.wake) b.activate(true);
+        if (p.sleep) {
+          b.setLinearVelocity(btVector3(0, 0, 0));
+          b.setAngularVelocity(btVector3(0, 0, 0));
+          b.setActivationState(ISLAND_SLEEPING);
+        }
+      }
+      p = Rigidbody::Pending{};
+      bs.preVelocity = bs.kinematic ? Vector3(0) : G(b.getLinearVelocity());
+    }
+  }
+
+  // --- the simulation back into the scene -----------------------------------
+
+  void WriteBack() {
+    for (auto& up : bodies) {
+      BodySlot& bs = *up;
+      Rigidbody& rb = *bs.rb;
+      btRigidBody& b = *bs.body;
+      if (bs.kinematic) {
+        bs.preVelocity = G(b.getLinearVelocity());
+        rb.sleeping_ = false;
+        continue;
+      }
+      rb.sleeping_ = b.getActivationState() == ISLAND_SLEEPING;
+      if (!b.isActive()) continue;
+      Transform& t = rb.transform();
+      const btTransform& w = b.getWorldTransform();
+      t.SetPosition(G(w.getOrigin()));
+      t.SetRotation(G(w.getRotation()));
+      bs.version = t.version();
+      rb.velocity = rb.syncedVelocity_ = G(b.getLinearVelocity());
+      rb.angularVelocity = rb.syncedAngularVelocity_ = G(b.getAngularVelocity());
+    }
+  }
+
+  // --- events --------------------------------------------------------------
+
+  ColliderSlot* Resolve(const btCollisionObject* o, int childIndex) const {
+    auto* tag = static_cast<const Owner*>(o->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->coll) return tag->coll;
+    if (!tag->body) return nullptr;
+    auto& owners = tag->body->childOwner;
+    if (childIndex >= 0 && childIndex < int(owners.size())) return owners[childIndex];
+    return owners.empty() ? nullptr : owners.front();
+  }
+
+  std::map<PairKey, PairState> CollectPairs() {
+    std::map<PairKey, PairState> cur;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int np = m->getNumContacts();
+      for (int j = 0; j < np; ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        ColliderSlot* c0 = Resolve(m->getBody0(), pt.m_index0);
+        ColliderSlot* c1 = Resolve(m->getBody1(), pt.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        Kind kind = c0->trigger || c1->trigger ? Kind::Trigger : Kind::Collision;
+        float dist = float(pt.getDistance());
+        if (kind == Kind::Trigger ? dist >= 0.f : dist >= kContactOffset) continue;
+        if (kind == Kind::Collision && !((c0->body && c0->body->dynamic()) || (c1->body && c1->body->dynamic())))
+          continue;
+        // Normal on B points from B towards A.
+        Vector3 normal = G(pt.m_normalWorldOnB);
+        Vector3 point = G((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        if (c0->id > c1->id) std::swap(c0, c1), normal = -normal;
+        auto& st = cur[PairKey{c0->id, c1->id, kind}];
+        st.a = c0, st.b = c1;
+        if (kind == Kind::Collision) st.contacts.push_back(RawContact{point, normal, dist});
+      }
+    }
+    return cur;
+  }
+
+  struct Event {
+    Kind kind;
+    EventPhase phase;
+    std::shared_ptr<Collider> a, b;
+    std::uint64_t ida, idb;
+    std::vector<RawContact> contacts;
+    Vector3 va{0}, vb{0};
+  };
+
+  static Vector3 VelocityOf(const ColliderSlot& cs) { return cs.body ? cs.body->preVelocity : Vector3(0); }
+
+  void Step(float stepDt) {
+    dt = stepDt;
+    SyncScene();
+    ApplyBodies();
+    world.stepSimulation(stepDt, 0, stepDt);
+    WriteBack();
+
+    auto cur = CollectPairs();
+    std::vector<Event> events;
+    auto make = [&](const PairKey& k, const PairState& st, EventPhase ph) {
+      Event e{k.kind, ph,
+              std::static_pointer_cast<Collider>(st.a->c->shared_from_this()),
+              std::static_pointer_cast<Collider>(st.b->c->shared_from_this()),
+              st.a->id, st.b->id, st.contacts, VelocityOf(*st.a), VelocityOf(*st.b)};
+      events.push_back(std::move(e));
+    };
+    for (auto& [k, st] : cur) make(k, st, pairs.count(k) ? EventPhase::Stay : EventPhase::Enter);
+    for (auto& [k, st] : pairs)
+      if (!cur.count(k)) make(k, PairState{st.a, st.b, {}}, EventPhase::Exit);
+    pairs = std::move(cur);
+
+    dispatching = true;
+    for (auto& e : events) Deliver(e);
+    dispatching = false;
+  }
+
+  static bool StillIn(const Collider& c, std::uint64_t id) { return c.slot_ && c.slot_->id == id; }
+
+  static std::vector<GameObject*> Receivers(const Collider& c) {
+    std::vector<GameObject*> out{&c.gameObject()};
+    if (c.slot_ && c.slot_->body) {
+      GameObject* bodyObject = &c.slot_->body->rb->gameObject();
+      if (bodyObject != out[0]) out.push_back(bodyObject);
+    }
+    return out;
+  }
+
+  static Collision MakeCollision(const Collider& self, const Collider& other, const std::vector<RawContact>& contacts,
+                                 float sign, Vector3 selfVel, Vector3 otherVel) {
+    Collision col;
+    col.collider = const_cast<Collider*>(&other);
+    col.gameObject = &other.gameObject();
+    col.rigidbody = other.attachedRigidbody();
+    col.transform = col.rigidbody ? &col.rigidbody->transform() : &other.transform();
+    for (auto& rc : contacts)
+      col.contacts.push_back(ContactPoint{rc.point, rc.normal * sign, rc.separation, const_cast<Collider*>(&self),
+                                          const_cast<Collider*>(&other)});
+    if (!col.contacts.empty()) col.normal = col.contacts.front().normal;
+    col.relativeVelocity = otherVel - selfVel;
+    return col;
+  }
+
+  void Deliver(const Event& e) {
+    // Either side may have left the world in an earlier handler of this step.
+    for (int side = 0; side < 2; ++side) {
+      if (!StillIn(*e.a, e.ida) || !StillIn(*e.b, e.idb)) return;
+      Collider& self = side == 0 ? *e.a : *e.b;
+      Collider& other = side == 0 ? *e.b : *e.a;
+      std::optional<Collision> col;
+      if (e.kind == Kind::Collision)
+        col = MakeCollision(self, other, e.contacts, side == 0 ? 1.f : -1.f, side == 0 ? e.va : e.vb,
+                            side == 0 ? e.vb : e.va);
+      for (GameObject* go : Receivers(self)) {
+        auto comps = go->components();  // handlers may add or remove components
+        for (auto& comp : comps) {
+          if (!Live(*comp)) continue;
+          try {
+            switch (e.kind == Kind::Trigger ? 3 + int(e.phase) : int(e.phase)) {
+              case 0: comp->OnCollisionEnter(*col); break;
+              case 1: comp->OnCollisionStay(*col); break;
+              case 2: comp->OnCollisionExit(*col); break;
+              case 3: comp->OnTriggerEnter(other); break;
+              case 4: comp->OnTriggerStay(other); break;
+              case 5: comp->OnTriggerExit(other); break;
+            }
+          } catch (const std::exception& ex) {
+            const TypeInfo* ti = comp->typeInfo();
+            Engine::current().ReportError(std::string(HandlerName(e.kind, e.phase)) + " of " +
+                                          (ti ? ti->name : std::string("component")) + " on '" + go->name() +
+                                          "' failed: " + ex.what());
+          }
+        }
+      }
+    }
+  }
+
+  void ForgetPairs(const ColliderSlot& cs) {
+    for (auto it = pairs.begin(); it != pairs.end();)
+      it = (it->second.a == &cs || it->second.b == &cs) ? pairs.erase(it) : std::next(it);
+  }
+
+  // --- queries -------------------------------------------------------------
+
+  bool Accepts(const ColliderSlot& cs, int layerMask, bool hitTriggers) const {
+    int layer = std::clamp(cs.c->gameObject().layer(), 0, 31);
+    if (!(layerMask & (1 << layer))) return false;
+    return hitTriggers || !cs.trigger;
+  }
+
+  static RaycastHit MakeHit(const ColliderSlot& cs, Vector3 point, Vector3 normal, float distance) {
+    RaycastHit h;
+    h.point = point;
+    h.normal = SafeNormalize(normal);
+    h.distance = distance;
+    h.collider = cs.c;
+    h.rigidbody = cs.body ? cs.body->rb : nullptr;
+    h.transform = h.rigidbody ? &h.rigidbody->transform() : &cs.c->transform();
+    h.gameObject = &h.transform->gameObject();
+    return h;
+  }
+
+  // Whether a world point lies inside a collider (rays starting there ignore it).
+  bool Contains(const ColliderSlot& cs, Vector3 p) {
+    btSphereShape dot(1e-4f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&dot);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), B(p)));
+    struct Cb : btCollisionWorld::ContactResultCallback {
+      const Impl* impl;
+      const ColliderSlot* want;
+      bool inside = false;
+      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                               const btCollisionObjectWrapper* w1, int, int i1) override {
+        const btCollisionObject* o1 = w1->getCollisionObject();
+        bool probeFirst = o1->getUserPointer() != nullptr;
+        const ColliderSlot* hit = probeFirst ? impl->Resolve(o1, i1) : impl->Resolve(w0->getCollisionObject(), i0);
+        if (hit == want && cp.getDistance() < 0) inside = true;
+        return 0;
+      }
+    } cb;
+    cb.impl = this;
+    cb.want = &cs;
+    btCollisionObject* target = cs.object ? cs.object.get() : (cs.body ? cs.body->body.get() : nullptr);
+    if (!target) return false;
+    world.contactPairTest(&probe, target, cb);
+    return cb.inside;
+  }
+
+  // Exact ray tests in a part's own frame (unit direction). None when the ray
+  // starts inside, misses, or enters beyond maxT.
+  static bool RayBox(Vector3 o, Vector3 d, Vector3 h, float maxT, float& t, Vector3& n) {
+    float tmin = -1e30f, tmax = 1e30f;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < 1e-12f) {
+        if (o[i] < -h[i] || o[i] > h[i]) return false;
+        continue;
+      }
+      float t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+      float s = -1;
+      if (t1 > t2) std::swap(t1, t2), s = 1;
+      if (t1 > tmin) tmin = t1, axis = i, sign = s;
+      tmax = std::min(tmax, t2);
+    }
+    if (axis < 0 || tmin > tmax || tmin < 0 || tmin > maxT) return false;
+    t = tmin;
+    n = Vector3(0);
+    n[axis] = sign;
+    return true;
+  }
+
+  static bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) {
+    float b = glm::dot(o, d), c = glm::dot(o, o) - r * r;
+    if (c <= 0) return false;
+    float disc = b * b - c;
+    if (disc < 0) return false;
+    float tt = -b - std::sqrt(disc);
+    if (tt < 0 || tt > maxT) return false;
+    t = tt;
+    n = (o + d * tt) / r;
+    return true;
+  }
+
+  static bool RayCapsule(Vector3 o, Vector3 d, float r, float halfLen, int axis, float maxT, float& t, Vector3& n) {
+    Vector3 q(0);
+    q[axis] = std::clamp(o[axis], -halfLen, halfLen);
+    if (glm::length(o - q) <= r) return false;
+    bool got = false;
+    Vector3 op = o, dp = d;
+    op[axis] = dp[axis] = 0;
+    float A = glm::dot(dp, dp), B = glm::dot(op, dp), C = glm::dot(op, op) - r * r;
+    if (A > 1e-12f) {
+      float disc = B * B - A * C;
+      if (disc >= 0) {
+        float tt = (-B - std::sqrt(disc)) / A;
+        if (tt >= 0 && tt <= maxT && std::fabs(o[axis] + d[axis] * tt) <= halfLen)
+          got = true, t = tt, n = (op + dp * tt) / r;
+      }
+    }
+    for (float end : {-halfLen, halfLen}) {
+      Vector3 c(0);
+      c[axis] = end;
+      float tt;
+      Vector3 nn;
+      if (RaySphere(o - c, d, r, got ? t : maxT, tt, nn) && (!got || tt < t)) got = true, t = tt, n = nn;
+    }
+    return got;
+  }
+
+  // 1: the collider is made of exact shapes and `hit` says whether the ray
+  // enters it (t, normal in world space); 0: it is not, ask Bullet.
+  int ExactRay(const ColliderSlot& cs, Vector3 origin, Vector3 dir, float maxT, bool& hit, float& t,
+               Vector3& normal) const {
+    for (auto& p : cs.parts)
+      if (p.kind == Part::Other) return 0;
+    hit = false;
+    btTransform pose = PoseOf(cs.c->transform());
+    for (auto& p : cs.parts) {
+      btTransform w = pose * p.local;
+      Vector3 o = G(w.invXform(B(origin)));
+      Vector3 d = G(w.getBasis().transpose() * B(dir));
+      float tt;
+      Vector3 n;
+      bool got = false;
+      float limit = hit ? t : maxT;
+      switch (p.kind) {
+        case Part::Box: got = RayBox(o, d, p.half, limit, tt, n); break;
+        case Part::Sphere: got = RaySphere(o, d, p.radius, limit, tt, n); break;
+        case Part::Capsule: got = RayCapsule(o, d, p.radius, p.halfCylinder, p.axis, limit, tt, n); break;
+        case Part::Other: break;
+      }
+      if (got && (!hit || tt < t)) hit = true, t = tt, normal = G(w.getBasis() * B(n));
+    }
+    return 1;
+  }
+
+  struct RawHit {
+    ColliderSlot* cs;
+    float fraction;
+    Vector3 normal;
+  };
+
+  std::vector<RawHit> RayHits(Vector3 origin, Vector3 dir, float length, int layerMask, bool hitTriggers, bool all) {
+    struct Cb : btCollisionWorld::RayResultCallback {
+      Impl* impl;
+      int mask;
+      bool triggers, all;
+      float length;
+      Vector3 origin, dir;
+      std::vector<RawHit> hits;
+      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderSlot* cs = impl->Resolve(r.m_collisionObject, index);
+        if (!cs || !impl->Accepts(*cs, mask, triggers)) return m_closestHitFraction;
+        bool exactHit;
+        float t;
+        Vector3 normal;
+        btScalar fraction = r.m_hitFraction;
+        if (impl->ExactRay(*cs, origin, dir, length, exactHit, t, normal)) {
+          if (!exactHit) return m_closestHitFraction;
+          fraction = t / length;
+        } else {
+          if (r.m_hitFraction * length < 1e-4f && impl->Contains(*cs, origin)) return m_closestHitFraction;
+          normal = G(normalInWorld ? r.m_hitNormalLocal
+                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        }
+        hits.push_back(RawHit{cs, float(fraction), normal});
+        if (!all && fraction < m_closestHitFraction) m_closestHitFraction = fraction;
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;
+      }
+    } cb;
+    cb.impl = this, cb.mask = layerMask, cb.triggers = hitTriggers, cb.all = all, cb.length = length,
+    cb.origin = origin, cb.dir = dir;
+    world.rayTest(B(origin), B(origin + dir * length), cb);
+    auto& hits = cb.hits;
+    std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+    // One hit per collider, and none on a collider the ray starts in.
+    std::vector<RawHit> out;
+    std::unordered_set<const ColliderSlot*> seen;
+    for (auto& h : hits) {
+      if (!seen.insert(h.cs).second) continue;
+      out.push_back(h);
+      if (!all) break;
+    }
+    return out;
+  }
+};
+
+// --- the module ---------------------------------------------------------------
+
+PhysicsModule::PhysicsModule() : impl_(std::make_unique<Impl>()) {}
+PhysicsModule::~PhysicsModule() = default;
+
+void PhysicsModule::OnFixedStep(float dt) {
+  if (dt > 0.f) impl_->Step(dt);
+}
+
+Vector3 PhysicsModule::gravity() const { return impl_->gravity; }
+
+void PhysicsModule::SetGravity(Vector3 g) {
+  impl_->gravity = g;
+  impl_->world.setGravity(B(g));
+  for (auto& b : impl_->bodies)
+    if (b->body) impl_->ApplySettings(*b);
+}
+
+void PhysicsModule::SyncTransforms() { impl_->SyncScene(); }
+
+static bool HitTriggers(const PhysicsModule& m, QueryTriggerInteraction q) {
+  return q == QueryTriggerInteraction::UseGlobal ? m.queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+}
+
+static bool NormalizeRay(Vector3& direction, float& maxDistance) {
+  float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance >= 0.f) || std::isnan(maxDistance)) return false;
+  direction /= len;
+  maxDistance = std::min(maxDistance, kMaxRayLength);
+  return true;
+}
+
+bool PhysicsModule::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+                            QueryTriggerInteraction q) {
+  if (!NormalizeRay(direction, maxDistance)) return false;
+  impl_->SyncScene();
+  auto hits = impl_->RayHits(origin, direction, maxDistance, layerMask, HitTriggers(*this, q), false);
+  if (hits.empty()) return false;
+  if (hit) {
+    float d = hits[0].fraction * maxDistance;
+    *hit = Impl::MakeHit(*hits[0].cs, origin + direction * d, hits[0].normal, d);
+  }
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsModule::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                  int layerMask, QueryTriggerInteraction q) {
+  std::vector<RaycastHit> out;
+  if (!NormalizeRay(direction, maxDistance)) return out;
+  impl_->SyncScene();
+  for (auto& h : impl_->RayHits(origin, direction, maxDistance, layerMask, HitTriggers(*this, q), true)) {
+    float d = h.fraction * maxDistance;
+    out.push_back(Impl::MakeHit(*h.cs, origin + direction * d, h.normal, d));
+  }
+  return out;
+}
+
+bool PhysicsModule::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
+                               int layerMask, QueryTriggerInteraction q) {
+  if (!NormalizeRay(direction, maxDistance) || !(radius > 0.f)) return false;
+  impl_->SyncScene();
+  struct Cb : btCollisionWorld::ConvexResultCallback {
+    Impl* impl;
+    int mask;
+    bool triggers;
+    ColliderSlot* best = nullptr;
+    btVector3 point, normal;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+      int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      ColliderSlot* cs = impl->Resolve(r.m_hitCollisionObject, index);
+      if (!cs || !impl->Accepts(*cs, mask, triggers)) return m_closestHitFraction;
+      if (r.m_hitFraction < m_closestHitFraction) {
+        m_closestHitFraction = r.m_hitFraction;
+        best = cs;
+        point = r.m_hitPointLocal;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      }
+      return m_closestHitFraction;
+    }
+  } cb;
+  cb.impl = impl_.get(), cb.mask = layerMask, cb.triggers = HitTriggers(*this, q);
+  btSphereShape sphere(radius);
+  btTransform from(btQuaternion::getIdentity(), B(origin));
+  btTransform to(btQuaternion::getIdentity(), B(origin + direction * maxDistance));
+  impl_->world.convexSweepTest(&sphere, from, to, cb);
+  if (!cb.best) return false;
+  if (hit) *hit = Impl::MakeHit(*cb.best, G(cb.point), G(cb.normal), float(cb.m_closestHitFraction) * maxDistance);
+  return true;
+}
+
+std::vector<Collider*> PhysicsModule::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                     QueryTriggerInteraction q) {
+  std::vector<Collider*> out;
+  if (!(radius >= 0.f)) return out;
+  impl_->SyncScene();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), B(center)));
+  struct Cb : btCollisionWorld::ContactResultCallback {
+    Impl* impl;
+    int mask;
+    bool triggers;
+    std::vector<ColliderSlot*> found;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      if (cp.getDistance() > 0) return 0;
+      bool probeFirst = w0->getCollisionObject()->getUserPointer() == nullptr;
+      ColliderSlot* cs = probeFirst ? impl->Resolve(w1->getCollisionObject(), i1)
+                                    : impl->Resolve(w0->getCollisionObject(), i0);
+      if (cs && impl->Accepts(*cs, mask, triggers) && std::find(found.begin(), found.end(), cs) == found.end())
+        found.push_back(cs);
+      return 0;
+    }
+  } cb;
+  cb.impl = impl_.get(), cb.mask = layerMask, cb.triggers = HitTriggers(*this, q);
+  impl_->world.contactTest(&probe, cb);
+  for (auto* cs : cb.found) out.push_back(cs->c);
+  return out;
+}
+
+// --- registration --------------------------------------------------------------
+
+void PhysicsModule::Add(Collider& c) {
+  if (c.slot_) return;
+  auto cs = std::make_unique<ColliderSlot>();
+  cs->c = &c;
+  cs->module = this;
+  cs->type = dynamic_cast<BoxCollider*>(&c)        ? 0
+             : dynamic_cast<SphereCollider*>(&c)   ? 1
+             : dynamic_cast<CapsuleCollider*>(&c)  ? 2
+             : dynamic_cast<MeshCollider*>(&c)     ? 3
+                                                   : -1;
+  cs->id = impl_->nextId++;
+  cs->tag.coll = cs.get();
+  cs->mobile = c.moved_;
+  cs->parent = c.transform().parent();
+  c.slot_ = cs.get();
+  impl_->colliders.push_back(std::move(cs));
+  impl_->topologyDirty = true;
+}
+
+void PhysicsModule::Remove(Collider& c) {
+  ColliderSlot* cs = c.slot_;
+  if (!cs) return;
+  impl_->DropObject(*cs);
+  if (cs->body) {
+    auto& v = cs->body->colliders;
+    v.erase(std::remove(v.begin(), v.end(), cs), v.end());
+    if (cs->body->body) {
+      // Out of the compound at once, so queries made before the next step miss it.
+      impl_->RebuildBody(*cs->body);
+    }
+  }
+  impl_->ForgetPairs(*cs);
+  c.slot_ = nullptr;
+  auto& all = impl_->colliders;
+  all.erase(std::find_if(all.begin(), all.end(), [&](auto& p) { return p.get() == cs; }));
+}
+
+void PhysicsModule::Add(Rigidbody& rb) {
+  if (rb.slot_) return;
+  auto bs = std::make_unique<BodySlot>();
+  bs->rb = &rb;
+  bs->module = this;
+  bs->id = impl_->nextId++;
+  bs->tag.body = bs.get();
+  bs->parent = rb.transform().parent();
+  rb.slot_ = bs.get();
+  impl_->bodies.push_back(std::move(bs));
+  impl_->topologyDirty = true;
+}
+
+void PhysicsModule::Remove(Rigidbody& rb) {
+  BodySlot* bs = rb.slot_;
+  if (!bs) return;
+  if (bs->body) impl_->world.removeRigidBody(bs->body.get());
+  for (ColliderSlot* cs : bs->colliders) {
+    // They become static (or join a body further up) at the next sync.
+    impl_->DropObject(*cs);
+    cs->body = nullptr;
+    cs->tag.body = nullptr;
+    cs->built = false;
+  }
+  rb.slot_ = nullptr;
+  impl_->topologyDirty = true;
+  auto& all = impl_->bodies;
+  all.erase(std::find_if(all.begin(), all.end(), [&](auto& p) { return p.get() == bs; }));
+}
+
+void PhysicsModule::Release(Collider& c) {
+  if (c.slot_) c.slot_->module->Remove(c);
+}
+
+void PhysicsModule::Release(Rigidbody& rb) {
+  if (rb.slot_) rb.slot_->module->Remove(rb);
+}
+
+int PhysicsModule::bodyCount() const { return int(impl_->bodies.size()); }
+int PhysicsModule::colliderCount() const { return int(impl_->colliders.size()); }
+
+PhysicsModule* InstallPhysics(Engine& engine) {
+  auto* m = engine.AddModule(std::make_unique<PhysicsModule>());
+  for (auto* rb : engine.world().FindObjectsOfType<Rigidbody>()) m->Add(*rb);
+  for (auto* c : engine.world().FindObjectsOfType<Collider>()) m->Add(*c);
+  return m;
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+// The physics world (Bullet inside). Each fixed step it pushes script-moved
+// transforms and kinematic bodies into the simulation, steps once by the
+// fixed length, writes dynamic bodies back to their transforms and then
+// delivers contact and trigger events:
+//
+//   OnCollisionEnter / Stay / Exit  between solid colliders when at least one
+//                                   of them belongs to a dynamic body;
+//   OnTriggerEnter / Stay / Exit    when either collider is a trigger (a
+//                                   trigger never produces collision events).
+//
+// Enter comes in the first step of an overlap, Stay in every following step
+// while it lasts, Exit in the first step without it. Pairs of colliders that
+// can never move (no body, never moved by script) are not tested. Events go
+// to every live component of the collider's object and, when the collider
+// belongs to a body on another object, of the body's object too.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+
+namespace eng {
+
+class PhysicsModule final : public Module {
+ public:
+  PhysicsModule();
+  ~PhysicsModule() override;
+
+  void OnFixedStep(float dt) override;
+
+  Vector3 gravity() const;
+  void SetGravity(Vector3 g);
+  bool queriesHitTriggers = true;
+
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+               QueryTriggerInteraction q);
+  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                     QueryTriggerInteraction q);
+  bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
+                  int layerMask, QueryTriggerInteraction q);
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q);
+
+  // Brings the simulation up to date with the scene (added and removed
+  // components, script moves) without stepping. Queries do this themselves.
+  void SyncTransforms();
+
+  // Components register themselves while enabled on an active object.
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+  // Takes a component out of whichever module holds it.
+  static void Release(Collider& c);
+  static void Release(Rigidbody& rb);
+
+  // Counts for tests and tools.
+  int bodyCount() const;
+  int colliderCount() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Adds the physics module to an engine and registers the colliders and
+// bodies already in its world.
+PhysicsModule* InstallPhysics(Engine& engine);
+
+}  // namespace eng

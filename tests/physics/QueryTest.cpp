@@ -1,0 +1,144 @@
+// Ray, line, sphere and overlap queries.
+#include "PhysicsFixture.h"
+
+using namespace eng;
+
+namespace {
+struct RayCase {
+  const char* label;
+  float gap;  // from the ray origin to the object's near face
+  float maxDistance;
+  bool hits;
+};
+class PickRay : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
+}  // namespace
+
+// The pick ray is 0.04 long, out of the magnet's back: it must reach an
+// object 0.03 away and miss one 0.05 away.
+TEST_P(PickRay, ReachesOnlyAsFarAsItsLength) {
+  const RayCase& rc = GetParam();
+  auto* magnet = Object("RayCasting Object", {1, 2, 3});
+  auto* glass = Object("glass", {1, 2, 3 - rc.gap - 0.05f});
+  glass->SetTag("ThisObj");
+  Box(glass, {0.1f, 0.1f, 0.1f});
+  Step();
+  Vector3 d = magnet->transform().TransformDirection({0, 0, -1});
+  RaycastHit hit;
+  bool got = Physics::Raycast(magnet->transform().position(), d, hit, rc.maxDistance);
+  ASSERT_EQ(got, rc.hits) << rc.label;
+  if (!got) return;
+  EXPECT_NEAR(hit.distance, rc.gap, 1e-4f) << rc.label;
+  EXPECT_NEAR(hit.point.z, 3 - rc.gap, 1e-4f) << rc.label;
+  EXPECT_NEAR(hit.normal.z, 1.f, 1e-4f) << rc.label;
+  EXPECT_EQ(hit.gameObject, glass);
+  EXPECT_EQ(hit.transform, &glass->transform());
+  EXPECT_EQ(hit.collider, glass->GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.tag(), "ThisObj");
+  EXPECT_EQ(hit.name(), "glass");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, PickRay,
+                         ::testing::Values(RayCase{"0.03 away", 0.03f, 0.04f, true},
+                                           RayCase{"0.05 away", 0.05f, 0.04f, false},
+                                           RayCase{"0.039 away", 0.039f, 0.04f, true},
+                                           RayCase{"far, unlimited", 50.f, Physics::Infinity, true}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(PhysicsTest, RaysReportTheNearestHitFirst) {
+  for (float z : {6.f, 2.f, 4.f}) Box(Object("at" + std::to_string(int(z)), {0, 0, z}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.name(), "at2");
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+
+  auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].name(), "at2");
+  EXPECT_EQ(all[1].name(), "at4");
+  EXPECT_EQ(all[2].name(), "at6");
+  EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 4).size(), 2u);
+  EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, -1}).empty());
+
+  ASSERT_TRUE(Physics::Linecast({0, 0, 10}, {0, 0, 0}, hit));
+  EXPECT_EQ(hit.name(), "at6");
+  EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 1.4f}));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));  // no direction
+}
+
+TEST_F(PhysicsTest, TriggersLayersAndDisabledCollidersInQueries) {
+  auto* volume = Object("volume", {0, 0, 2});
+  Box(volume, {1, 1, 1}, true);
+  auto* wall = Object("wall", {0, 0, 4});
+  Box(wall);
+  wall->SetLayer(8);
+  RaycastHit hit;
+
+  EXPECT_TRUE(Physics::queriesHitTriggers());
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.name(), "volume");
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.name(), "wall");
+  Physics::SetQueriesHitTriggers(false);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.name(), "wall");
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10, Physics::AllLayers, QueryTriggerInteraction::Collide));
+  EXPECT_EQ(hit.name(), "volume");
+  Physics::SetQueriesHitTriggers(true);
+
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10, ~(1 << 8), QueryTriggerInteraction::Ignore));
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10, 1 << 8));
+  EXPECT_EQ(hit.name(), "wall");
+
+  volume->GetComponent<BoxCollider>()->SetEnabled(false);
+  wall->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  wall->SetActive(true);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.name(), "wall");
+}
+
+TEST_F(PhysicsTest, QueriesSeeScriptMovesAndChangesWithoutAStep) {
+  auto* door = Object("door", {0, 0, 5});
+  auto* box = Box(door);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  door->transform().SetPosition({0, 0, 3});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+  box->size = {1, 1, 3};
+  box->center = {0, 0, 1};
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+  door->transform().SetPosition({5, 0, 3});
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(PhysicsTest, ARayStartingInsideAColliderIgnoresIt) {
+  auto* drone = Object("drone", {0, 0, 0});
+  Box(drone, {1, 1, 1});
+  auto* shelf = Object("kitchen_shelf_1", {0, 0, 3});
+  Box(shelf);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0.2f}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.name(), "kitchen_shelf_1");
+  EXPECT_FALSE(Physics::Raycast({0, 0.1f, 0}, {0, 1, 0}, hit, 0.3f));
+}
+
+TEST_F(PhysicsTest, SphereCastAndOverlapSphere) {
+  auto* a = Object("a", {0, 0, 5});
+  a->AddComponent<SphereCollider>()->radius = 0.5f;
+  auto* b = Object("b", {1.2f, 0, 0});
+  Box(b, {0.4f, 0.4f, 0.4f}, true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0.5f}, 0.5f, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject, a);
+  EXPECT_GT(hit.distance, 3.f);
+  EXPECT_LT(hit.distance, 4.f);
+  EXPECT_FALSE(Physics::SphereCast({2, 0, 0}, 0.5f, {0, 0, 1}, hit));
+
+  auto near = Physics::OverlapSphere({0, 0, 0}, 1.1f);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(&near[0]->gameObject(), b);
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.1f, Physics::AllLayers, QueryTriggerInteraction::Ignore).empty());
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 2.5f}, 3.f).size(), 2u);
+}

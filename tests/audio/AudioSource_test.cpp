@@ -281,3 +281,17 @@ TEST(AudioDeviceTest, WithADeviceSourcesDecodeAndKeepTheSameState) {
   for (int i = 0; i < 5; ++i) engine->Frame(0.1f);
   EXPECT_FALSE(s->isPlaying());
 }
+
+TEST(AudioClipTest, EveryShippedSoundLoads) {
+  Engine engine;
+  int count = 0;
+  for (const auto& f : fs::directory_iterator(engine.content().root() / "sounds")) {
+    if (f.path().extension() != ".wav") continue;
+    SCOPED_TRACE(f.path().string());
+    auto clip = engine.content().Load<AudioClip>(f.path().stem().string());
+    EXPECT_GT(clip->length(), 0.01f);
+    EXPECT_LT(clip->length(), 2.f) << "placeholder sounds stay small";
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+}

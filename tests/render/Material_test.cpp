@@ -189,3 +189,14 @@ objects:
                              "bad.yaml"),
                LoadError);
 }
+
+TEST_F(RenderTest, EveryShippedMaterialLoads) {
+  int count = 0;
+  for (const auto& f : fs::directory_iterator(engine->content().root() / "materials")) {
+    if (f.path().extension() != ".yaml") continue;
+    SCOPED_TRACE(f.path().string());
+    EXPECT_NO_THROW(engine->content().Load<Material>(f.path().stem().string()));
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+}

@@ -527,6 +527,10 @@ bool RenderModule::SaveScreenshot(const std::filesystem::path& file) {
 
 std::uintptr_t RenderModule::TextureOf(const Picture& picture) { return gl_ ? gl_->TextureOf(picture) : 0; }
 
+void RenderModule::Finish() {
+  if (gl_) glFinish();
+}
+
 void RenderModule::OnPhase(Phase p) {
   if (p == Phase::Render) RenderFrame();
 }

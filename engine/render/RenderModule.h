@@ -50,6 +50,9 @@ class RenderModule : public Module {
   // GL texture name of a picture, uploaded on first use (0 without a context).
   std::uintptr_t TextureOf(const Picture& picture);
 
+  // Waits until the GPU has finished every command given so far.
+  void Finish();
+
   // Frames drawn with a GL context.
   int framesDrawn() const { return framesDrawn_; }
 

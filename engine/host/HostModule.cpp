@@ -98,9 +98,9 @@ bool HostModule::Deliver(const HostMessage& m) {
   Ref<GameObject> keep = go->ref();
   int received = 0;
   const std::any arg = m.arg;
-  // Index loop: a handler may add components to its own object.
-  for (std::size_t i = 0; i < go->components().size(); ++i) {
-    if (!keep) break;  // destroyed outright by an earlier receiver
+  // Index loop: a handler may add components to its own object, or destroy
+  // the object outright, after which it must not be touched.
+  for (std::size_t i = 0; keep && i < go->components().size(); ++i) {
     Component* c = go->components()[i].get();
     if (c->IsDestroyed() || !c->typeInfo()) continue;
     const MethodInfo* mi = c->typeInfo()->FindMethod(m.method);

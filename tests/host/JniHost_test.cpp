@@ -3,6 +3,8 @@
 // sendMessage, delivered on the main thread in the next frame.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -26,73 +28,82 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Jvm {
-  JavaVM* vm = nullptr;
+// The Java classes, compiled once per test program with the JDK's own javac.
+struct Jdk {
+  fs::path lib;
+  fs::path classes;
   std::string skip;   // no JDK here
-  std::string error;  // a JDK, but the VM or the classes failed
+  std::string error;  // a JDK, but the classes did not compile
 };
 
-// One VM per process: the invocation API cannot make a second.
-Jvm& TheJvm() {
-  static Jvm jvm = [] {
-    Jvm j;
-    const fs::path lib = DH_JVM_LIBRARY;
-    const fs::path home = lib.parent_path().parent_path().parent_path();  // <home>/lib/server/libjvm.so
+const Jdk& TheJdk() {
+  static const Jdk jdk = [] {
+    Jdk j;
+    j.lib = DH_JVM_LIBRARY;
+    const fs::path home = j.lib.parent_path().parent_path().parent_path();  // <home>/lib/server/libjvm.so
     const fs::path javac = home / "bin" / "javac";
-    if (!fs::exists(lib) || !fs::exists(javac)) {
-      j.skip = "no JDK installed (looked for " + lib.string() + " and " + javac.string() + ")";
+    if (!fs::exists(j.lib) || !fs::exists(javac)) {
+      j.skip = "no JDK installed (looked for " + j.lib.string() + " and " + javac.string() + ")";
       return j;
     }
-    const fs::path classes = fs::path(DH_BINARY_DIR) / "tests" / "host_java_classes";
-    fs::create_directories(classes);
+    j.classes = fs::path(DH_BINARY_DIR) / "tests" / "host_java_classes";
+    fs::create_directories(j.classes);
     const fs::path src = DH_SOURCE_DIR;
-    const std::string cmd = "\"" + javac.string() + "\" -d \"" + classes.string() + "\" \"" +
+    const std::string cmd = "\"" + javac.string() + "\" -d \"" + j.classes.string() + "\" \"" +
                             (src / "java/game/dronehouse/HostBridge.java").string() + "\" \"" +
                             (fs::path(DH_TEST_DIR) / "java/game/dronehouse/test/RecordingHost.java").string() + "\"";
-    if (std::system(cmd.c_str()) != 0) {
-      j.error = "javac failed: " + cmd;
-      return j;
-    }
-    void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) {
-      j.error = std::string("dlopen: ") + dlerror();
-      return j;
-    }
+    if (std::system(cmd.c_str()) != 0) j.error = "javac failed: " + cmd;
+    return j;
+  }();
+  return jdk;
+}
+
+// Each test runs in a child process with a Java VM of its own: the invocation
+// API allows one VM per process, and the VM's threads and guard pages are
+// kept away from the rest of the test program (and from leak checkers).
+class JniRoundTrip : public ::testing::Test {
+ public:
+  void CallsAndAnswers();
+  void OddTextAndMissingPieces();
+
+ protected:
+  void SetUp() override {
+    const Jdk& j = TheJdk();
+    if (!j.skip.empty()) GTEST_SKIP() << j.skip;
+    ASSERT_TRUE(j.error.empty()) << j.error;
+  }
+
+  using Body = void (JniRoundTrip::*)();
+  [[noreturn]] void InChild(Body body) {
+    StartVm();
+    if (!HasFailure()) (this->*body)();
+    Log::StopCapture();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(HasFailure() ? 1 : 0);
+  }
+
+  void StartVm() {
+    const Jdk& j = TheJdk();
+    void* handle = dlopen(j.lib.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_TRUE(handle) << dlerror();
     using CreateFn = jint (*)(JavaVM**, void**, void*);
     auto create = reinterpret_cast<CreateFn>(dlsym(handle, "JNI_CreateJavaVM"));
-    if (!create) {
-      j.error = "no JNI_CreateJavaVM in " + lib.string();
-      return j;
-    }
-    std::string cp = "-Djava.class.path=" + classes.string();
+    ASSERT_TRUE(create) << "no JNI_CreateJavaVM in " << j.lib;
+    std::string cp = "-Djava.class.path=" + j.classes.string();
     JavaVMOption options[] = {{const_cast<char*>(cp.c_str()), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
     args.nOptions = 2;
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
-    JNIEnv* env = nullptr;
-    if (create(&j.vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) j.error = "JNI_CreateJavaVM failed";
-    return j;
-  }();
-  return jvm;
-}
-
-class JniRoundTrip : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Jvm& j = TheJvm();
-    if (!j.skip.empty()) GTEST_SKIP() << j.skip;
-    ASSERT_TRUE(j.vm) << j.error;
-    vm = j.vm;
-    ASSERT_EQ(vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6), JNI_OK);
+    ASSERT_EQ(create(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
     recorder = env->FindClass("game/dronehouse/test/RecordingHost");
     ASSERT_TRUE(recorder);
     CallStatic("install", "()V");
     Log::StartCapture();
     Log::ClearCapture();
   }
-  void TearDown() override { Log::StopCapture(); }
 
   void CallStatic(const char* name, const char* sig) {
     jmethodID m = env->GetStaticMethodID(recorder, name, sig);
@@ -132,6 +143,14 @@ class JniRoundTrip : public ::testing::Test {
 };
 
 TEST_F(JniRoundTrip, CallsReachJavaAndAnswersArriveInTheNextFrame) {
+  EXPECT_EXIT(InChild(&JniRoundTrip::CallsAndAnswers), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(JniRoundTrip, OddTextAndMissingPiecesAreHandled) {
+  EXPECT_EXIT(InChild(&JniRoundTrip::OddTextAndMissingPieces), ::testing::ExitedWithCode(0), "");
+}
+
+void JniRoundTrip::CallsAndAnswers() {
   Engine engine;
   InstallHost(engine, std::make_unique<JniHost>(vm));
   AndroidTool* tool = AndroidTool::single();
@@ -170,7 +189,7 @@ TEST_F(JniRoundTrip, CallsReachJavaAndAnswersArriveInTheNextFrame) {
   EXPECT_FALSE(engine.quitRequested());
 }
 
-TEST_F(JniRoundTrip, OddTextAndMissingPiecesAreHandled) {
+void JniRoundTrip::OddTextAndMissingPieces() {
   {
     Engine engine;
     InstallHost(engine, std::make_unique<JniHost>(vm));

@@ -39,6 +39,8 @@ class Button : public UIElement {
   bool isPressed() const { return pressedBy_ != kNone; }
   Color currentTint() const;
 
+  bool IsButton() const override { return true; }
+  Color StateTint() const override { return enabled() ? currentTint() : Color::white(); }
   void Record(std::vector<DrawItem>& out) override;
   bool BlocksPointer() const override { return true; }
   bool TakesPointer() const override { return true; }

@@ -2,9 +2,22 @@
 
 #include "engine/core/Registry.h"
 
+#include <algorithm>
+
 DH_ENUM(eng::CanvasScaleMode, "ConstantPixelSize", "ScaleWithScreenSize");
 
 namespace eng {
+
+std::vector<Canvas*>& Canvas::all() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+Canvas::~Canvas() { std::erase(all(), this); }
+void Canvas::OnEnable() {
+  if (std::find(all().begin(), all().end(), this) == all().end()) all().push_back(this);
+}
+void Canvas::OnDisable() { std::erase(all(), this); }
 
 float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
   if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;

@@ -6,12 +6,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace eng {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
  public:
+  ~Canvas() override;
+  // Every enabled canvas on a shown object, in the order they were shown.
+  static const std::vector<Canvas*>& shown() { return all(); }
+  void OnEnable() override;
+  void OnDisable() override;
+
   CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
   Vector2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0;
@@ -20,6 +28,9 @@ class Canvas : public Component {
 
   // Pixels per reference unit on a screen of that size.
   float ScaleFor(int screenWidth, int screenHeight) const;
+
+ private:
+  static std::vector<Canvas*>& all();
 };
 
 }  // namespace eng

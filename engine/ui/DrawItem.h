@@ -3,6 +3,7 @@
 // back to front. Tests read it without a GPU; the renderer hands it to
 // DrawWithImGui when there is a window.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
@@ -24,7 +25,7 @@ struct DrawItem {
   DrawKind kind = DrawKind::Rect;
   Rect rect;                        // pixels, origin top-left
   const Picture* picture = nullptr;  // valid until the next frame's interface step
-  std::string pictureName;
+  std::string_view pictureName;      // the picture's name, as long as the picture
   std::string text;
   Color color = Color::white();      // tint of the picture, or the fill of a bare rectangle
   Color textColor = Color::white();

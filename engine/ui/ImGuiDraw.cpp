@@ -11,8 +11,8 @@ namespace eng {
 namespace {
 
 ImU32 ToU32(Color c) {
-  auto ch = [](float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.f)); };
-  return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a));
+  auto ch = [](float v) -> ImU32 { return static_cast<ImU32>((v < 0.f ? 0.f : v > 1.f ? 1.f : v) * 255.f + 0.5f); };
+  return ch(c.r) << IM_COL32_R_SHIFT | ch(c.g) << IM_COL32_G_SHIFT | ch(c.b) << IM_COL32_B_SHIFT | ch(c.a) << IM_COL32_A_SHIFT;
 }
 
 Color Mul(Color a, Color b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
@@ -41,10 +41,13 @@ void DrawText(ImDrawList* dl, const DrawItem& d, const std::string& text, Color 
   const float wrap = d.wordWrap ? d.rect.width : 0.f;
   const char* b = text.data();
   const char* e = b + text.size();
-  const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, b, e);
   const int col = static_cast<int>(d.alignment) % 3, row = static_cast<int>(d.alignment) / 3;
-  const float x = d.rect.x + (d.rect.width - ts.x) * (col * 0.5f);
-  const float y = d.rect.y + (d.rect.height - ts.y) * (row * 0.5f);
+  float x = d.rect.x, y = d.rect.y;
+  if (col != 0 || row != 0) {  // top-left text needs no measuring
+    const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, b, e);
+    x += (d.rect.width - ts.x) * (col * 0.5f);
+    y += (d.rect.height - ts.y) * (row * 0.5f);
+  }
   dl->AddText(font, size, ImVec2(std::floor(x), std::floor(y)), ToU32(color), b, e, wrap);
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
-#include "engine/ui/Button.h"
 
 namespace eng {
 
@@ -21,13 +20,11 @@ void Image::Record(std::vector<DrawItem>& out) {
   d.kind = sprite ? DrawKind::Picture : DrawKind::Rect;
   d.rect = screenRect();
   d.picture = sprite.get();
-  d.pictureName = sprite.name;
+  if (d.picture) d.pictureName = d.picture->name;
   d.color = color;
   // A button shows its state on the picture it sits on.
-  if (auto* b = gameObject().GetComponent<Button>(); b && b->enabled()) {
-    const Color t = b->currentTint();
-    d.color = Color(color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a);
-  }
+  const Color t = objectTint();
+  d.color = Color(color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a);
   d.fillAmount = Mathf::Clamp01(fillAmount);
   d.fillMethod = fillMethod;
   d.fillOrigin = fillOrigin;

@@ -50,7 +50,7 @@ void Joystick::Record(std::vector<DrawItem>& out) {
   bg.kind = background ? DrawKind::Picture : DrawKind::Rect;
   bg.rect = r;
   bg.picture = background.get();
-  bg.pictureName = background.name;
+  if (bg.picture) bg.pictureName = bg.picture->name;
   bg.color = backgroundColor;
   const float kw = r.width * 0.4f, kh = r.height * 0.4f;
   const Vector2 c{r.center().x + value_.x * r.width / 2, r.center().y - value_.y * r.height / 2};
@@ -58,7 +58,7 @@ void Joystick::Record(std::vector<DrawItem>& out) {
   k.kind = knob ? DrawKind::Picture : DrawKind::Rect;
   k.rect = Rect{c.x - kw / 2, c.y - kh / 2, kw, kh};
   k.picture = knob.get();
-  k.pictureName = knob.name;
+  if (k.picture) k.pictureName = k.picture->name;
   k.color = knobColor;
   bg.handle = k.rect;
 }

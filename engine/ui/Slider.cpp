@@ -63,7 +63,7 @@ void Slider::Record(std::vector<DrawItem>& out) {
   const float t = normalizedValue();
   const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
   const float thick = horizontal ? r.height : r.width;
-  Vector2 at;
+  Vector2 at{r.x, r.y};
   switch (direction) {
     case SliderDirection::LeftToRight: at = {r.x + t * r.width, r.y + r.height / 2}; break;
     case SliderDirection::RightToLeft: at = {r.x + (1 - t) * r.width, r.y + r.height / 2}; break;
@@ -74,7 +74,7 @@ void Slider::Record(std::vector<DrawItem>& out) {
   d.kind = DrawKind::Slider;
   d.rect = r;
   d.picture = background.get();
-  d.pictureName = background.name;
+  if (d.picture) d.pictureName = d.picture->name;
   d.color = backgroundColor;
   d.textColor = fillColor;
   d.fillAmount = t;
@@ -86,7 +86,7 @@ void Slider::Record(std::vector<DrawItem>& out) {
     f.kind = DrawKind::Picture;
     f.rect = r;
     f.picture = fill.get();
-    f.pictureName = fill.name;
+    if (f.picture) f.pictureName = f.picture->name;
     f.color = fillColor;
     f.fillAmount = t;
     f.fillMethod = d.fillMethod;
@@ -97,7 +97,7 @@ void Slider::Record(std::vector<DrawItem>& out) {
     h.kind = DrawKind::Picture;
     h.rect = d.handle;
     h.picture = handle.get();
-    h.pictureName = handle.name;
+    if (h.picture) h.pictureName = h.picture->name;
     h.color = handleColor;
   }
 }

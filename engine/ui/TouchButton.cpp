@@ -32,7 +32,7 @@ void TouchButton::Record(std::vector<DrawItem>& out) {
   d.kind = picture ? DrawKind::Picture : DrawKind::Rect;
   d.rect = screenRect();
   d.picture = picture.get();
-  d.pictureName = picture.name;
+  if (d.picture) d.pictureName = d.picture->name;
   d.color = isHeld() ? pressedColor : color;
 }
 

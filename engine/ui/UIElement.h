@@ -19,6 +19,9 @@ struct PointerEvent {
 
 class UIElement : public Component {
  public:
+  // The component as a widget, or null (cheap: remembered per component type).
+  static UIElement* From(Component* c);
+
   // This frame's layout (valid after the interface's button-events step).
   const Rect& screenRect() const { return rect_; }
   float canvasScale() const { return scale_; }
@@ -37,11 +40,19 @@ class UIElement : public Component {
   // Once per frame while shown, after the pointers were handled (on-screen
   // controls write their virtual input here).
   virtual void Publish() {}
+  // A button tints the pictures on its object with its state.
+  virtual bool IsButton() const { return false; }
+  virtual Color StateTint() const { return Color::white(); }
+
+ protected:
+  // The state tint of the button on the same object, white without one.
+  Color objectTint() const { return tint_; }
 
  private:
   friend class UIModule;
   Rect rect_;
   float scale_ = 1;
+  Color tint_ = Color::white();
 };
 
 // Runs a handler list, reporting a failing handler instead of letting it end the frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -18,6 +19,33 @@ UIModule::Impl* g_active = nullptr;  // the module whose interface frame is open
 }  // namespace
 
 UIModule::Impl* ActiveGUI() { return g_active; }
+
+namespace ui_detail {
+
+// What a component is to the layout, remembered per registered type so that
+// a frame costs no dynamic cast per component.
+WidgetKind KindOf(Component* c) {
+  struct Known { const TypeInfo* type; WidgetKind kind; };
+  static std::vector<Known> known;
+  const TypeInfo* t = c->typeInfo();
+  if (t)
+    for (const Known& k : known)
+      if (k.type == t) return k.kind;
+  const WidgetKind kind = dynamic_cast<UIElement*>(c) ? WidgetKind::Element
+                        : dynamic_cast<UIRect*>(c)    ? WidgetKind::Layout
+                                                      : WidgetKind::None;
+  if (t) known.push_back({t, kind});
+  return kind;
+}
+
+}  // namespace ui_detail
+
+using ui_detail::KindOf;
+using ui_detail::WidgetKind;
+
+UIElement* UIElement::From(Component* c) {
+  return KindOf(c) == WidgetKind::Element ? static_cast<UIElement*>(c) : nullptr;
+}
 
 void UIModule::Impl::GatherPointers() {
   const int frame = Engine::exists() ? Engine::current().frameCount() : 0;
@@ -47,36 +75,60 @@ void UIModule::Impl::GatherPointers() {
 
 // ---- retained widgets ----
 
-void UIModule::Impl::Walk(GameObject& go, const Rect& parent, float scale, float screenH) {
-  Rect r = parent;
-  if (auto* ur = go.GetComponent<UIRect>()) {
-    const Vector3 ls = go.transform().localScale();
-    r = ur->Place(parent, scale, {ls.x, ls.y}, screenH);
-  }
+void UIModule::Impl::Walk(GameObject& go, const Rect& parent, float scale, float screenH, bool isCanvas) {
+  UIElement* here[8];
+  int n = 0;
+  UIRect* layout = nullptr;
+  Color tint = Color::white();
+  const Component* transform = &go.transform();
   for (const auto& c : go.components()) {
-    if (c->IsDestroyed() || !c->enabled()) continue;
-    if (auto* e = dynamic_cast<UIElement*>(c.get())) {
-      e->rect_ = r;
-      e->scale_ = scale;
-      widgets.push_back(e);
-      e->Record(retained);
+    if (c.get() == transform || c->IsDestroyed()) continue;
+    switch (KindOf(c.get())) {
+      case WidgetKind::Layout:
+        if (!layout) layout = static_cast<UIRect*>(c.get());
+        break;
+      case WidgetKind::Element:
+        if (c->enabled() && n < 8) {
+          here[n++] = static_cast<UIElement*>(c.get());
+          if (here[n - 1]->IsButton()) tint = here[n - 1]->StateTint();
+        }
+        break;
+      case WidgetKind::None: break;
     }
+  }
+  Rect r = parent;
+  // The canvas itself covers the screen, whatever layout it carries.
+  if (layout && !isCanvas) {
+    const Vector3 ls = go.transform().localScale();
+    r = layout->Place(parent, scale, {ls.x, ls.y}, screenH);
+  }
+  for (int i = 0; i < n; ++i) {
+    UIElement* e = here[i];
+    e->rect_ = r;
+    e->scale_ = scale;
+    e->tint_ = tint;
+    widgets.push_back(e);
+    e->Record(*out);
   }
   for (Transform* ch : go.transform().children()) {
     GameObject& cg = ch->gameObject();
-    if (cg.activeSelf() && !cg.IsDestroyed()) Walk(cg, r, scale, screenH);
+    if (cg.activeSelf() && !cg.IsDestroyed()) Walk(cg, r, scale, screenH, false);
   }
 }
 
-void UIModule::Impl::Layout() {
+void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
   widgets.clear();
-  retained.clear();
+  into.clear();
+  out = &into;
   if (!Engine::exists()) return;
   World& world = Engine::current().world();
   std::vector<Canvas*> roots;
-  for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+  for (Canvas* c : Canvas::shown()) {
+    if (c->IsDestroyed() || !c->enabled()) continue;
+    GameObject& go = c->gameObject();
+    if (go.world() != &world || !World::Live(go) || !go.activeInHierarchy()) continue;
     // A canvas inside another is laid out as part of the outer one.
-    Transform* p = c->transform().parent();
+    Transform* p = go.transform().parent();
     if (p && p->gameObject().GetComponentInParent<Canvas>()) continue;
     roots.push_back(c);
   }
@@ -85,21 +137,7 @@ void UIModule::Impl::Layout() {
   const Rect screen{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
   for (Canvas* c : roots) {
     const float scale = c->ScaleFor(sw, sh);
-    GameObject& go = c->gameObject();
-    // The canvas itself covers the screen, whatever layout it carries.
-    for (const auto& comp : go.components()) {
-      if (comp->IsDestroyed() || !comp->enabled()) continue;
-      if (auto* e = dynamic_cast<UIElement*>(comp.get())) {
-        e->rect_ = screen;
-        e->scale_ = scale;
-        widgets.push_back(e);
-        e->Record(retained);
-      }
-    }
-    for (Transform* ch : go.transform().children()) {
-      GameObject& cg = ch->gameObject();
-      if (cg.activeSelf() && !cg.IsDestroyed()) Walk(cg, screen, scale, static_cast<float>(sh));
-    }
+    Walk(c->gameObject(), screen, scale, static_cast<float>(sh), true);
   }
 }
 
@@ -112,7 +150,7 @@ UIElement* UIModule::Impl::HandlerAt(Vector2 p) const {
     for (GameObject* go = &e->gameObject(); go;) {
       for (const auto& c : go->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
-        if (auto* h = dynamic_cast<UIElement*>(c.get()); h && h->TakesPointer()) return h;
+        if (UIElement* h = UIElement::From(c.get()); h && h->TakesPointer()) return h;
       }
       Transform* parent = go->transform().parent();
       go = parent ? &parent->gameObject() : nullptr;
@@ -183,20 +221,25 @@ UIModule::~UIModule() {
 }
 
 void UIModule::Refresh() {
-  impl_->Layout();
-  items_ = impl_->retained;
-  items_.insert(items_.end(), impl_->gui.begin(), impl_->gui.end());
+  // The immediate-mode items of this frame stay; the retained ones are redone.
+  std::vector<DrawItem> fresh;
+  impl_->Layout(fresh);
+  fresh.insert(fresh.end(), std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(guiStart_)),
+               std::make_move_iterator(items_.end()));
+  guiStart_ = fresh.size() - (items_.size() - guiStart_);
+  items_ = std::move(fresh);
 }
 
 void UIModule::OnPhase(Phase p) {
   if (p != Phase::ButtonEvents) return;
   Impl& m = *impl_;
   m.GatherPointers();
-  m.Layout();
+  m.Layout(items_);
   // Handlers may show, hide or move widgets: what is drawn is their result.
-  if (m.ProcessPointers()) m.Layout();
-  items_ = m.retained;
-  items_.insert(items_.end(), m.gui.begin(), m.gui.end());
+  if (m.ProcessPointers()) m.Layout(items_);
+  guiStart_ = items_.size();
+  items_.insert(items_.end(), std::make_move_iterator(m.gui.begin()), std::make_move_iterator(m.gui.end()));
+  m.gui.clear();
 }
 
 void UIModule::OnInterfaceBegin() {
@@ -215,10 +258,10 @@ void UIModule::OnSceneUnloading() {
     if (UIElement* e = ref.get()) e->PointerLost();
   impl_->captured.clear();
   impl_->widgets.clear();
-  impl_->retained.clear();
   impl_->gui.clear();
   impl_->pressActive = false;
   items_.clear();
+  guiStart_ = 0;
 }
 
 bool UIModule::Press(const std::string& path) {

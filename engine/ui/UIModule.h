@@ -41,6 +41,7 @@ class UIModule : public Module {
  private:
   std::unique_ptr<Impl> impl_;
   std::vector<DrawItem> items_;
+  std::size_t guiStart_ = 0;  // where the immediate-mode items begin in items_
 };
 
 // Adds the interface module and, when the input module is there, lets the

@@ -10,6 +10,11 @@
 
 namespace eng {
 
+namespace ui_detail {
+enum class WidgetKind : unsigned char { None, Element, Layout };
+WidgetKind KindOf(Component* c);
+}  // namespace ui_detail
+
 struct PointerSample {
   int id = -1;            // -1 the mouse, otherwise the finger
   Vector2 position{0, 0};  // pixels, origin top-left
@@ -27,11 +32,11 @@ struct UIModule::Impl {
 
   // Retained widgets laid out this frame, back to front.
   std::vector<UIElement*> widgets;
-  std::vector<DrawItem> retained;
+  std::vector<DrawItem>* out = nullptr;  // where the layout records
   std::map<int, Ref<UIElement>> captured;
   std::map<int, Vector2> lastPosition;
-  void Layout();
-  void Walk(GameObject& go, const Rect& parent, float scale, float screenH);
+  void Layout(std::vector<DrawItem>& into);
+  void Walk(GameObject& go, const Rect& parent, float scale, float screenH, bool isCanvas);
   UIElement* HandlerAt(Vector2 p) const;
   bool ProcessPointers();
 

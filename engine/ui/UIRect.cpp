@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 
+
 namespace eng {
 
 Rect UIRect::Place(const Rect& parent, float scale, Vector2 localScale, float screenHeight) const {

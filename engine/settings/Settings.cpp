@@ -1,0 +1,359 @@
+#include "engine/settings/Settings.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- store
+
+SettingsStore::SettingsStore(const fs::path& file) : file_(file) {
+  if (file_.empty()) return;
+  if (!Open() || !LoadAll()) {
+    MoveAside("it could not be read as a settings store");
+    if (!Open() || !LoadAll()) {
+      Log::Write("settings: cannot create " + file_.string() + "; progress is kept in memory only", Log::Level::Error);
+      CloseDb();
+    }
+  }
+}
+
+SettingsStore::~SettingsStore() {
+  Flush();
+  CloseDb();
+}
+
+void SettingsStore::CloseDb() {
+  if (upsert_) sqlite3_finalize(upsert_);
+  if (erase_) sqlite3_finalize(erase_);
+  if (db_) sqlite3_close(db_);
+  upsert_ = erase_ = nullptr;
+  db_ = nullptr;
+}
+
+bool SettingsStore::Open() {
+  CloseDb();
+  bool fresh = !fs::exists(file_);
+  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
+    return false;
+  if (fresh) ::chmod(file_.c_str(), 0600);
+  sqlite3_busy_timeout(db_, 2000);
+  // WAL: a commit is atomic on disk, so a killed process loses at most the
+  // writes since the last flush and never leaves a half-written store.
+  const char* setup =
+      "PRAGMA journal_mode=WAL;"
+      "PRAGMA synchronous=NORMAL;"
+      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+      " ival INTEGER, fval REAL, sval TEXT);";
+  if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db_,
+                         "INSERT INTO prefs(key,type,ival,fval,sval) VALUES(?1,?2,?3,?4,?5) "
+                         "ON CONFLICT(key) DO UPDATE SET type=?2, ival=?3, fval=?4, sval=?5",
+                         -1, &upsert_, nullptr) != SQLITE_OK)
+    return false;
+  if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key=?1", -1, &erase_, nullptr) != SQLITE_OK) return false;
+  return true;
+}
+
+bool SettingsStore::LoadAll() {
+  sqlite3_stmt* check = nullptr;
+  bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW &&
+            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  sqlite3_finalize(check);
+  if (!ok) return false;
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key,type,ival,fval,sval FROM prefs", -1, &q, nullptr) != SQLITE_OK) return false;
+  map_.clear();
+  int rc;
+  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+    const unsigned char* k = sqlite3_column_text(q, 0);
+    if (!k) continue;
+    Value v;
+    int t = sqlite3_column_int(q, 1);
+    if (t < 0 || t > 2) continue;  // a row we don't understand is skipped, not trusted
+    v.type = static_cast<Type>(t);
+    v.i = static_cast<std::int32_t>(sqlite3_column_int64(q, 2));
+    v.f = static_cast<float>(sqlite3_column_double(q, 3));
+    if (auto* s = sqlite3_column_text(q, 4)) v.s.assign(reinterpret_cast<const char*>(s), sqlite3_column_bytes(q, 4));
+    map_[reinterpret_cast<const char*>(k)] = std::move(v);
+  }
+  sqlite3_finalize(q);
+  return rc == SQLITE_DONE;
+}
+
+void SettingsStore::MoveAside(const std::string& why) {
+  CloseDb();
+  auto stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+  fs::path aside = file_;
+  aside += ".corrupt-" + stamp;
+  std::error_code ec;
+  fs::rename(file_, aside, ec);
+  for (const char* extra : {"-wal", "-shm"}) {
+    fs::path side = file_;
+    side += extra;
+    fs::path sideAside = aside;
+    sideAside += extra;
+    if (fs::exists(side)) fs::rename(side, sideAside, ec);
+  }
+  movedAside_ = aside;
+  map_.clear();
+  Log::Write("settings: " + file_.string() + ": " + why + "; moved aside to " + aside.string() +
+                 " and starting on a fresh store",
+             Log::Level::Error);
+}
+
+SettingsStore::Value& SettingsStore::slot(const std::string& key) {
+  auto it = map_.find(key);
+  if (it == map_.end()) it = map_.emplace(key, Value{}).first;
+  if (!it->second.dirty) {
+    it->second.dirty = true;
+    dirtyKeys_.push_back(it->first);
+  }
+  return it->second;
+}
+
+SettingsStore::Value& SettingsStore::slot(std::string_view key) {
+  auto it = map_.find(std::string(key));
+  if (it == map_.end()) it = map_.emplace(std::string(key), Value{}).first;
+  if (!it->second.dirty) {
+    it->second.dirty = true;
+    dirtyKeys_.push_back(it->first);
+  }
+  return it->second;
+}
+
+void SettingsStore::SetInt(std::string_view key, std::int32_t v) {
+  Value& s = slot(key);
+  s.type = Type::Int;
+  s.i = v;
+}
+
+void SettingsStore::SetInt(const std::string& key, std::int32_t v) {
+  Value& s = slot(key);
+  s.type = Type::Int;
+  s.i = v;
+}
+
+void SettingsStore::SetFloat(std::string_view key, float v) {
+  Value& s = slot(key);
+  s.type = Type::Float;
+  s.f = v;
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view v) {
+  Value& s = slot(key);
+  s.type = Type::String;
+  s.s.assign(v.data(), v.size());
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view def) const {
+  const Value* v = find(key);
+  return v && v->type == Type::String ? v->s : std::string(def);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return find(key) != nullptr; }
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  auto it = map_.find(std::string(key));
+  if (it == map_.end()) return;
+  if (!it->second.dirty) dirtyKeys_.push_back(it->first);
+  map_.erase(it);
+}
+
+void SettingsStore::DeleteAll() {
+  map_.clear();
+  dirtyKeys_.clear();
+  cleared_ = true;
+}
+
+std::vector<SettingsStore::Entry> SettingsStore::All() const {
+  std::vector<Entry> out;
+  for (auto& [k, v] : map_) out.push_back(Entry{k, v.type, v.i, v.f, v.s});
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return out;
+}
+
+bool SettingsStore::Flush() {
+  if (!pending()) return true;
+  if (!db_) {
+    if (file_.empty()) {  // memory only: nothing to write
+      for (auto& k : dirtyKeys_)
+        if (auto it = map_.find(k); it != map_.end()) it->second.dirty = false;
+      dirtyKeys_.clear();
+      cleared_ = false;
+    }
+    return file_.empty();
+  }
+  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && cleared_) ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const std::string& key : dirtyKeys_) {
+    if (!ok) break;
+    auto it = map_.find(key);
+    bool deleted = it == map_.end();
+    sqlite3_stmt* st = deleted ? erase_ : upsert_;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (!deleted) {
+      const Value& v = it->second;
+      sqlite3_bind_int(st, 2, static_cast<int>(v.type));
+      sqlite3_bind_int64(st, 3, v.i);
+      sqlite3_bind_double(st, 4, v.f);
+      sqlite3_bind_text(st, 5, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+    }
+    ok = sqlite3_step(st) == SQLITE_DONE;
+  }
+  if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    Log::Write(std::string("settings: cannot write ") + file_.string() + ": " + sqlite3_errmsg(db_),
+               Log::Level::Error);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  for (auto& k : dirtyKeys_)
+    if (auto it = map_.find(k); it != map_.end()) it->second.dirty = false;
+  dirtyKeys_.clear();
+  cleared_ = false;
+  return true;
+}
+
+// ---------------------------------------------------------------- module
+
+namespace {
+double RealSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+SettingsModule::SettingsModule(const fs::path& file) : store_(file), lastFlush_(RealSeconds()) {}
+SettingsModule::~SettingsModule() { store_.Flush(); }
+
+void SettingsModule::OnPhase(Phase p) {
+  if (p != Phase::EndFrame || !store_.pending()) return;
+  double now = RealSeconds();
+  if (now - lastFlush_ < flushInterval) return;
+  lastFlush_ = now;
+  store_.Flush();
+}
+
+fs::path DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "dronehouse";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "dronehouse";
+  return fs::current_path() / ".dronehouse";
+}
+
+namespace {
+fs::path PrepareDir(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  ::chmod(dir.c_str(), 0700);
+  return dir / kSettingsFileName;
+}
+}  // namespace
+
+SettingsModule* InstallSettings(Engine& engine, const fs::path& dataDir) {
+  fs::path file = dataDir.empty() ? fs::path() : PrepareDir(dataDir);
+  return engine.AddModule(std::make_unique<SettingsModule>(file));
+}
+
+// ---------------------------------------------------------------- facade
+
+namespace Settings {
+SettingsStore& store() {
+  if (Engine::exists())
+    if (auto* m = Engine::current().Get<SettingsModule>()) return m->store();
+  static SettingsStore memory;
+  return memory;
+}
+void SetInt(const std::string& k, std::int32_t v) { store().SetInt(k, v); }
+std::int32_t GetInt(const std::string& k) { return store().GetInt(k, 0); }
+std::int32_t GetInt(const std::string& k, std::int32_t def) { return store().GetInt(k, def); }
+void SetFloat(const std::string& k, float v) { store().SetFloat(k, v); }
+float GetFloat(const std::string& k) { return store().GetFloat(k, 0.f); }
+float GetFloat(const std::string& k, float def) { return store().GetFloat(k, def); }
+void SetString(const std::string& k, const std::string& v) { store().SetString(k, v); }
+std::string GetString(const std::string& k, const std::string& def) { return store().GetString(k, def); }
+bool HasKey(const std::string& k) { return store().HasKey(k); }
+void DeleteKey(const std::string& k) { store().DeleteKey(k); }
+void DeleteAll() { store().DeleteAll(); }
+}  // namespace Settings
+
+// ---------------------------------------------------------------- command
+
+int RunSettingsCommand(const std::vector<std::string>& args, const fs::path& dataDir, std::ostream& out,
+                       std::ostream& err) {
+  auto usage = [&] {
+    err << "usage: dronehouse settings list | get KEY | set KEY int|float|string VALUE | reset\n";
+    return 2;
+  };
+  if (args.empty()) return usage();
+  const std::string& verb = args[0];
+  SettingsStore store(PrepareDir(dataDir.empty() ? DefaultDataDir() : dataDir));
+  auto show = [&](const SettingsStore::Entry& e) {
+    switch (e.type) {
+      case SettingsStore::Type::Int: out << e.key << "\tint\t" << e.i << "\n"; break;
+      case SettingsStore::Type::Float: out << e.key << "\tfloat\t" << e.f << "\n"; break;
+      case SettingsStore::Type::String: out << e.key << "\tstring\t" << e.s << "\n"; break;
+    }
+  };
+  if (verb == "list" && args.size() == 1) {
+    for (auto& e : store.All()) show(e);
+    return 0;
+  }
+  if (verb == "get" && args.size() == 2) {
+    for (auto& e : store.All())
+      if (e.key == args[1]) {
+        show(e);
+        return 0;
+      }
+    err << "settings: no key '" << args[1] << "'\n";
+    return 1;
+  }
+  if (verb == "set" && args.size() == 4) {
+    const std::string &key = args[1], &type = args[2], &value = args[3];
+    if (type == "int") {
+      char* end = nullptr;
+      errno = 0;
+      long long v = std::strtoll(value.c_str(), &end, 10);
+      if (value.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX) {
+        err << "settings: '" << value << "' is not a 32-bit int\n";
+        return 2;
+      }
+      store.SetInt(key, static_cast<std::int32_t>(v));
+    } else if (type == "float") {
+      char* end = nullptr;
+      float v = std::strtof(value.c_str(), &end);
+      if (value.empty() || *end) {
+        err << "settings: '" << value << "' is not a number\n";
+        return 2;
+      }
+      store.SetFloat(key, v);
+    } else if (type == "string") {
+      store.SetString(key, value);
+    } else {
+      err << "settings: TYPE must be int, float or string, not '" << type << "'\n";
+      return 2;
+    }
+    return store.Flush() ? 0 : 1;
+  }
+  if (verb == "reset" && args.size() == 1) {
+    store.DeleteAll();
+    return store.Flush() ? 0 : 1;
+  }
+  return usage();
+}
+
+}  // namespace eng

@@ -1,0 +1,158 @@
+#pragma once
+// The persistent key-value store of ints, floats and strings. Reads and writes
+// are in-memory; the running engine's SettingsModule writes changed keys to an
+// SQLite file in the data folder behind the game's back: at most once a second,
+// on every scene load and on quit.
+//
+// Keys are case-sensitive; ints and floats are 32-bit. A key holds one type: a
+// read of another type returns the default, a write of another type replaces it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class SettingsStore {
+ public:
+  enum class Type { Int = 0, Float = 1, String = 2 };
+  struct Entry {
+    std::string key;
+    Type type;
+    std::int32_t i = 0;
+    float f = 0;
+    std::string s;
+  };
+
+  // An empty path keeps the store in memory only. A file that cannot be read
+  // as a store is reported, moved aside and replaced by a fresh one.
+  explicit SettingsStore(const std::filesystem::path& file = {});
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+
+  void SetInt(std::string_view key, std::int32_t v);
+  void SetInt(const std::string& key, std::int32_t v);
+  void SetInt(const char* key, std::int32_t v) { SetInt(std::string_view(key), v); }
+  void SetFloat(std::string_view key, float v);
+  void SetString(std::string_view key, std::string_view v);
+  // Reads sit on the per-frame path: inline, one hash lookup, no allocation.
+  std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const {
+    const Value* v = find(key);
+    return v && v->type == Type::Int ? v->i : def;
+  }
+  float GetFloat(std::string_view key, float def = 0.f) const {
+    const Value* v = find(key);
+    return v && v->type == Type::Float ? v->f : def;
+  }
+  // The same for a std::string key: the map's own lookup, which scans a small
+  // store without hashing.
+  std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const {
+    const Value* v = find(key);
+    return v && v->type == Type::Int ? v->i : def;
+  }
+  std::int32_t GetInt(const char* key, std::int32_t def = 0) const { return GetInt(std::string_view(key), def); }
+  std::string GetString(std::string_view key, std::string_view def = {}) const;
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  std::vector<Entry> All() const;  // sorted by key
+
+  // Writes every change since the last flush in one transaction. False when
+  // the file could not be written (the changes stay pending).
+  bool Flush();
+  bool pending() const { return !dirtyKeys_.empty() || cleared_; }
+  const std::filesystem::path& file() const { return file_; }
+  // Where a damaged file was moved to, if one was.
+  const std::filesystem::path& movedAside() const { return movedAside_; }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct Value {
+    Type type = Type::Int;
+    std::int32_t i = 0;
+    float f = 0;
+    std::string s;
+    bool dirty = false;  // changed since the last flush
+  };
+  const Value* find(std::string_view key) const { return find(std::string(key)); }
+  const Value* find(const std::string& key) const {
+    auto it = map_.find(key);
+    return it == map_.end() ? nullptr : &it->second;
+  }
+  Value& slot(std::string_view key);
+  Value& slot(const std::string& key);
+  bool Open();
+  bool LoadAll();
+  void CloseDb();
+  void MoveAside(const std::string& why);
+
+  std::filesystem::path file_;
+  std::filesystem::path movedAside_;
+  // The standard string hash on purpose: for a store this small the map
+  // compares keys without hashing them.
+  std::unordered_map<std::string, Value> map_;
+  std::vector<std::string> dirtyKeys_;  // changed or deleted since the last flush
+  bool cleared_ = false;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+};
+
+class SettingsModule : public Module {
+ public:
+  explicit SettingsModule(const std::filesystem::path& file);
+  ~SettingsModule() override;
+  SettingsStore& store() { return store_; }
+  void OnPhase(Phase p) override;
+  void OnSceneUnloading() override { store_.Flush(); }
+  void OnQuit() override { store_.Flush(); }
+  double flushInterval = 1.0;  // seconds of real time
+
+ private:
+  SettingsStore store_;
+  double lastFlush_ = 0;
+};
+
+// `$XDG_DATA_HOME/dronehouse`, or `~/.local/share/dronehouse`.
+std::filesystem::path DefaultDataDir();
+// Creates the folder (user-only) and opens its store; an empty folder keeps
+// the store in memory.
+SettingsModule* InstallSettings(Engine& engine, const std::filesystem::path& dataDir);
+inline constexpr const char* kSettingsFileName = "settings.db";
+
+// `dronehouse settings list|get KEY|set KEY TYPE VALUE|reset`; `args` are the
+// words after "settings". Returns the exit code.
+int RunSettingsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
+                       std::ostream& err);
+
+// The store as game code sees it: the running engine's, or a process-wide
+// in-memory one where no engine has a settings module.
+namespace Settings {
+void SetInt(const std::string& key, std::int32_t v);
+std::int32_t GetInt(const std::string& key);
+std::int32_t GetInt(const std::string& key, std::int32_t def);
+void SetFloat(const std::string& key, float v);
+float GetFloat(const std::string& key);
+float GetFloat(const std::string& key, float def);
+void SetString(const std::string& key, const std::string& v);
+std::string GetString(const std::string& key, const std::string& def = "");
+bool HasKey(const std::string& key);
+void DeleteKey(const std::string& key);
+void DeleteAll();
+SettingsStore& store();
+}  // namespace Settings
+
+}  // namespace eng

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/settings/Settings.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/dh-settings-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+}  // namespace
+
+TEST(SettingsStore, DefaultsTypesAndCase) {
+  SettingsStore s;
+  EXPECT_EQ(s.GetInt("LevelSelection"), 0);
+  EXPECT_EQ(s.GetInt("lvl", 7), 7);
+  EXPECT_EQ(s.GetString("VersionNum", ""), "");
+  EXPECT_EQ(s.GetFloat("x"), 0.f);
+  s.SetInt("dust_Level1", 1);
+  EXPECT_EQ(s.GetInt("dust_Level1"), 1);
+  EXPECT_EQ(s.GetInt("Dust_Level1"), 0) << "keys are case-sensitive";
+  EXPECT_EQ(s.GetString("dust_Level1", "d"), "d") << "a read of another type gives the default";
+  s.SetString("dust_Level1", "x");  // a write of another type replaces it
+  EXPECT_EQ(s.GetInt("dust_Level1", -1), -1);
+  s.SetInt("big", INT32_MIN);
+  EXPECT_EQ(s.GetInt("big"), INT32_MIN);
+  s.SetFloat("BettryAmountForPlayerPref", -0.25f);
+  EXPECT_FLOAT_EQ(s.GetFloat("BettryAmountForPlayerPref"), -0.25f);
+}
+
+TEST(SettingsStore, PersistsAcrossInstancesAndIsUserOnly) {
+  TempDir dir;
+  fs::path file = dir.path / "settings.db";
+  {
+    SettingsStore s(file);
+    s.SetInt("LevelSelection", 9);
+    s.SetString("VersionNum", "Vivo's \"channel\"; DROP TABLE prefs;--");
+    s.SetFloat("f", 1.5f);
+    s.SetInt("gone", 3);
+    EXPECT_TRUE(s.Flush());
+    s.DeleteKey("gone");
+  }  // the destructor flushes the rest
+  struct stat st{};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077, 0u);
+  SettingsStore again(file);
+  EXPECT_EQ(again.GetInt("LevelSelection"), 9);
+  EXPECT_EQ(again.GetString("VersionNum"), "Vivo's \"channel\"; DROP TABLE prefs;--");
+  EXPECT_FLOAT_EQ(again.GetFloat("f"), 1.5f);
+  EXPECT_FALSE(again.HasKey("gone"));
+  again.DeleteAll();
+  again.Flush();
+  SettingsStore third(file);
+  EXPECT_TRUE(third.All().empty());
+}
+
+TEST(SettingsStore, KilledProcessLeavesAReadableStoreWithWhatWasFlushed) {
+  TempDir dir;
+  fs::path file = dir.path / "settings.db";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    SettingsStore s(file);
+    s.SetInt("LevelSelection", 5);
+    s.Flush();
+    if (write(ready[1], "x", 1) != 1) _exit(3);
+    // Keep writing and flushing until killed, so the kill lands mid-work.
+    for (int i = 0;; ++i) {
+      s.SetInt("counter", i);
+      s.Flush();
+    }
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  usleep(20000);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  SettingsStore after(file);
+  EXPECT_TRUE(after.movedAside().empty()) << "the store was not damaged";
+  EXPECT_EQ(after.GetInt("LevelSelection"), 5);
+  EXPECT_GE(after.GetInt("counter", -1), 0);
+}
+
+TEST(SettingsStore, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
+  TempDir dir;
+  fs::path file = dir.path / "settings.db";
+  {
+    std::ofstream junk(file, std::ios::binary);
+    for (int i = 0; i < 4096; ++i) junk.put(static_cast<char>((i * 7919) & 0xff));
+  }
+  SettingsStore s(file);
+  EXPECT_FALSE(s.movedAside().empty());
+  EXPECT_TRUE(fs::exists(s.movedAside()));
+  EXPECT_EQ(s.GetInt("LevelSelection"), 0);
+  s.SetInt("LevelSelection", 2);
+  EXPECT_TRUE(s.Flush());
+  SettingsStore again(file);
+  EXPECT_EQ(again.GetInt("LevelSelection"), 2);
+  EXPECT_TRUE(again.movedAside().empty());
+}
+
+TEST(SettingsModule, FlushesOnSceneUnloadQuitAndAtMostOncePerInterval) {
+  TempDir dir;
+  {
+    Engine engine;
+    SettingsModule* m = InstallSettings(engine, dir.path);
+    m->flushInterval = 3600;  // only the forced flushes count here
+    Settings::SetInt("LevelSelection", 4);
+    engine.Frame(0.02f);
+    EXPECT_TRUE(m->store().pending()) << "no flush on a frame before the interval";
+    m->OnSceneUnloading();
+    EXPECT_FALSE(m->store().pending());
+    Settings::SetInt("LevelSelection", 7);
+    m->flushInterval = 0;
+    engine.Frame(0.02f);
+    EXPECT_FALSE(m->store().pending());
+    Settings::SetInt("HealthAmount", 110);
+  }  // quit flushes
+  SettingsStore s(dir.path / kSettingsFileName);
+  EXPECT_EQ(s.GetInt("LevelSelection"), 7);
+  EXPECT_EQ(s.GetInt("HealthAmount"), 110);
+}
+
+TEST(SettingsCommand, ListGetSetResetAndBadInput) {
+  TempDir dir;
+  auto run = [&](std::vector<std::string> args, std::string* outText = nullptr) {
+    std::ostringstream out, err;
+    int rc = RunSettingsCommand(args, dir.path, out, err);
+    if (outText) *outText = out.str();
+    return rc;
+  };
+  EXPECT_EQ(run({"set", "LevelSelection", "int", "3"}), 0);
+  EXPECT_EQ(run({"set", "VersionNum", "string", "Oppo"}), 0);
+  EXPECT_EQ(run({"set", "f", "float", "2.5"}), 0);
+  std::string text;
+  EXPECT_EQ(run({"get", "LevelSelection"}, &text), 0);
+  EXPECT_EQ(text, "LevelSelection\tint\t3\n");
+  EXPECT_EQ(run({"list"}, &text), 0);
+  EXPECT_EQ(text, "LevelSelection\tint\t3\nVersionNum\tstring\tOppo\nf\tfloat\t2.5\n");
+  struct Bad { std::vector<std::string> args; int rc; };
+  for (const Bad& b : {Bad{{"set", "k", "double", "1"}, 2}, Bad{{"set", "k", "int", "1.5"}, 2},
+                       Bad{{"set", "k", "int", "99999999999"}, 2}, Bad{{"set", "k", "float", "abc"}, 2},
+                       Bad{{"get", "missing"}, 1}, Bad{{"frobnicate"}, 2}, Bad{{}, 2}}) {
+    EXPECT_EQ(run(b.args), b.rc) << b.args.size();
+  }
+  EXPECT_EQ(run({"reset"}), 0);
+  EXPECT_EQ(run({"list"}, &text), 0);
+  EXPECT_EQ(text, "");
+}

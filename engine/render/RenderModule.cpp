@@ -173,6 +173,8 @@ class RenderModule::Gpu : public RenderBackend {
       (void)pic;
     }
     pictures_.clear();
+    for (auto& [pic, id] : panels_) glDeleteTextures(1, &id);
+    panels_.clear();
     if (white_) glDeleteTextures(1, &white_);
     if (program_) glDeleteProgram(program_);
     screen_.reset();
@@ -180,15 +182,18 @@ class RenderModule::Gpu : public RenderBackend {
   }
 
   std::uintptr_t TextureOf(const Picture& p) {
-    if (p.textureId) {
+    const bool pixels = p.hasPixels() && p.width > 0 && p.height > 0 &&
+                        p.pixels.size() >= static_cast<std::size_t>(p.width) * p.height * 4;
+    if (pixels && p.textureId) {
       auto it = pictures_.find(p.textureId);
       if (it != pictures_.end() && it->second == &p) return p.textureId;
     }
+    if (!pixels)
+      if (auto it = panels_.find(&p); it != panels_.end()) return it->second;
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    if (p.hasPixels() && p.width > 0 && p.height > 0 &&
-        p.pixels.size() >= static_cast<std::size_t>(p.width) * p.height * 4) {
+    if (pixels) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       // Rows top first, as the interface draws them; the 3D shader flips v.
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
@@ -206,8 +211,14 @@ class RenderModule::Gpu : public RenderBackend {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    p.textureId = t;
-    pictures_[t] = &p;
+    if (pixels) {
+      p.textureId = t;
+      pictures_[t] = &p;
+    } else {
+      // A flat panel keeps no texture name of its own: the interface draws
+      // it with its border and caption.
+      panels_[&p] = t;
+    }
     return t;
   }
 
@@ -430,6 +441,7 @@ class RenderModule::Gpu : public RenderBackend {
   std::map<std::string, GLint> loc_;
   std::array<GpuMesh, 6> meshes_{};
   std::map<std::uintptr_t, const Picture*> pictures_;
+  std::map<const Picture*, GLuint> panels_;
   std::shared_ptr<RenderTexture> screen_;
   std::vector<Light*> lights_;
   Vector3 dirDir_{0}, dirColor_{0};

@@ -85,7 +85,8 @@ struct Window::Impl {
   Engine* renderEngine = nullptr;
 
   ~Impl() {
-    if (renderEngine)
+    // The engine may already be gone (it then freed the GL side itself).
+    if (renderEngine && Engine::exists() && &Engine::current() == renderEngine)
       if (auto* r = renderEngine->Get<RenderModule>()) {
         r->SetInterfacePass({});
         r->DetachContext();
@@ -308,7 +309,7 @@ bool Window::AttachRenderer(Engine& engine) {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
     for (const DrawItem& d : ui->drawList())
-      if (d.picture) r->TextureOf(*d.picture);
+      if (d.picture && d.picture->hasPixels()) r->TextureOf(*d.picture);
     DrawWithImGui(ui->drawList());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -92,8 +94,14 @@ struct AudioTest : ::testing::Test {
   std::shared_ptr<AudioClip> beep = engine->content().Load<AudioClip>("beep");  // 0.5 s
   std::shared_ptr<AudioClip> click = engine->content().Load<AudioClip>("click");  // 0.2 s
 
+  ~AudioTest() override {
+    engine.reset();
+    fs::remove_all(root);
+  }
+
   static fs::path MakeContent() {
-    const fs::path r = fs::path(DH_BINARY_DIR) / "audio_test_content";
+    // One folder per test process: ctest runs the cases side by side.
+    const fs::path r = fs::path(DH_BINARY_DIR) / ("audio_test_content_" + std::to_string(getpid()));
     fs::create_directories(r / "sounds");
     fs::create_directories(r / "scenes");
     std::ofstream(r / "sounds" / "beep.wav", std::ios::binary) << Wav(1, 22050, 16, 1, 0.5f);
@@ -263,7 +271,11 @@ TEST(AudioDeviceTest, WithADeviceSourcesDecodeAndKeepTheSameState) {
   const fs::path root = AudioTest::MakeContent();
   auto engine = AudioTest::MakeEngine(root);
   AudioModule* audio = InstallAudio(*engine, true);
-  if (!audio->hasDevice()) GTEST_SKIP() << "SDL cannot open even its dummy sound driver here";
+  if (!audio->hasDevice()) {
+    engine.reset();
+    fs::remove_all(root);
+    GTEST_SKIP() << "SDL cannot open even its dummy sound driver here";
+  }
   auto beep = engine->content().Load<AudioClip>("beep");
   GameObject* go = engine->world().CreateObject("Speaker");
   auto* s = go->AddComponent<AudioSource>();
@@ -280,6 +292,8 @@ TEST(AudioDeviceTest, WithADeviceSourcesDecodeAndKeepTheSameState) {
   audio->SetPaused(false);
   for (int i = 0; i < 5; ++i) engine->Frame(0.1f);
   EXPECT_FALSE(s->isPlaying());
+  engine.reset();
+  fs::remove_all(root);
 }
 
 TEST(AudioClipTest, EveryShippedSoundLoads) {

@@ -13,6 +13,9 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Window.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/UIModule.h"
+#include "engine/core/Registry.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -202,6 +205,19 @@ TEST_F(GLRenderTest, RenderTextureFeedsAMaterialTheRightWayUp) {
   EXPECT_TRUE(Near(img.at(64, 80), Color::white(), 40)) << "lower middle shows the texture's white";
 }
 
+// Draws a small picture in the top-left corner of the interface.
+struct CornerBadge : Component {
+  std::shared_ptr<Picture> badge = [] {
+    auto p = std::make_shared<Picture>();
+    p->width = p->height = 2;
+    p->pixels.assign(16, 0);
+    for (int i = 0; i < 4; ++i) p->pixels[i * 4] = p->pixels[i * 4 + 3] = 255;  // opaque red
+    return p;
+  }();
+  void OnGUI() override { GUI::DrawTexture({0, 0, 40, 30}, badge.get()); }
+};
+DH_COMPONENT(CornerBadge) {}
+
 TEST_F(GLRenderTest, WindowLoopWritesTheScreenshotOfTheAskedFrame) {
   // The loop opens a window of its own.
   render->DetachContext();
@@ -210,6 +226,8 @@ TEST_F(GLRenderTest, WindowLoopWritesTheScreenshotOfTheAskedFrame) {
 
   SolidCamera({0, 0, -4});
   MakeShape("Cube", PrimitiveType::Sphere, {0, 0, 0})->color = Color(1, 1, 0, 1);
+  InstallUI(*engine);
+  world().CreateObject("Hud")->AddComponent<CornerBadge>();
   const fs::path png = fs::path(DH_BINARY_DIR) / "render_test_loop.png";
   fs::remove(png);
   WindowOptions o;
@@ -228,7 +246,10 @@ TEST_F(GLRenderTest, WindowLoopWritesTheScreenshotOfTheAskedFrame) {
   EXPECT_GT(mid[0], 100);
   EXPECT_GT(mid[1], 100);
   EXPECT_LT(mid[2], 40);
-  const std::uint8_t* corner = data;
+  // The interface draws over the scene: the badge fills the top-left corner.
+  const std::uint8_t* badge = data + (10u * 160u + 20u) * 4u;
+  EXPECT_TRUE(Near({badge[0], badge[1], badge[2], 255}, Color::red())) << int(badge[0]) << "," << int(badge[1]);
+  const std::uint8_t* corner = data + (110u * 160u + 150u) * 4u;
   EXPECT_TRUE(Near({corner[0], corner[1], corner[2], 255}, kClear));
   stbi_image_free(data);
 }

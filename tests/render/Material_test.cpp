@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -150,7 +152,7 @@ TEST_F(RenderTest, RendererInstanceIsolatesScriptChangesFromSharedMaterial) {
 }
 
 TEST_F(RenderTest, MaterialsLoadFromContentByNameAndFromSceneFields) {
-  const fs::path root = fs::path(DH_BINARY_DIR) / "render_test_content";
+  const fs::path root = fs::path(DH_BINARY_DIR) / ("render_test_content_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "materials");
   fs::create_directories(root / "pictures");
@@ -188,6 +190,8 @@ objects:
                              "objects:\n  - name: X\n    components:\n      - type: MeshRenderer\n        mesh: Cone\n",
                              "bad.yaml"),
                LoadError);
+  engine.reset();
+  fs::remove_all(root);
 }
 
 TEST_F(RenderTest, EveryShippedMaterialLoads) {

@@ -3,10 +3,21 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HostModule.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Window.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/UIModule.h"
 
 namespace eng::app {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -15,37 +26,90 @@ std::string FirstScene(Engine& e) {
   return list.empty() ? std::string() : list.front();
 }
 
-void SetUpLog(const Options& o) {
-  if (o.logFile.empty()) return;  // default sinks: standard error
-  if (o.logFile == "-") {
-    Log::ToStderr(true);
-    return;
+fs::path DataDir(const Options& o) { return o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir); }
+
+// Headless runs log to standard error; a player's run to a file in the data
+// folder. --log FILE (or "-") says otherwise.
+bool SetUpLog(const Options& o, bool windowed, std::ostream& err) {
+  std::string target = o.logFile;
+  if (target.empty() && windowed) {
+    std::error_code ec;
+    fs::create_directories(DataDir(o), ec);
+    target = (DataDir(o) / "dronehouse.log").string();
   }
-  if (!Log::ToFile(o.logFile)) std::cerr << "dronehouse: cannot write the log to " << o.logFile << "\n";
-  else Log::ToStderr(false);
+  if (target.empty() || target == "-") {
+    Log::ToStderr(true);
+    return true;
+  }
+  if (!Log::ToFile(target)) {
+    err << "dronehouse: cannot write the log to " << target << "\n";
+    return false;
+  }
+  Log::ToStderr(false);
+  return true;
 }
 
 }  // namespace
 
+void InstallModules(Engine& engine, const Options& o, bool windowed) {
+  InstallSettings(engine, DataDir(o));
+  InputModule* input = InstallInput(engine);
+  InstallPhysics(engine);
+  InstallUI(engine);
+  InstallAudio(engine, windowed);
+  DesktopHostOptions host;
+  host.channel = o.channel;
+  host.versionDelay = o.versionDelay;
+  host.ads = o.ads == "skip" ? AdPolicy::Skip : AdPolicy::Watch;
+  host.adDelay = o.adDelay;
+  host.headless = !windowed;
+  InstallHost(engine, std::make_unique<DesktopHost>(host));
+  InstallRender(engine);
+  if (!o.inputFile.empty()) input->LoadTimeline(o.inputFile);
+  if (!o.recordFile.empty()) input->StartRecording(o.recordFile);
+}
+
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.command.empty()) {
+    if (o.command.front() == "settings")
+      return RunSettingsCommand({o.command.begin() + 1, o.command.end()}, DataDir(o), out, err);
     err << "dronehouse: unknown command '" << o.command.front() << "' (see --help)\n";
     return 2;
   }
-  SetUpLog(o);
+  if (o.demo) {
+    err << "dronehouse: the autoplay demo is not part of this build yet\n";
+    return 2;
+  }
+  const bool windowed = !o.headless;
+  if (!SetUpLog(o, windowed, err)) return 1;
   EngineOptions eo;
   if (!o.contentDir.empty()) eo.contentDir = o.contentDir;
   eo.fixedDeltaTime = 0.02f;
-  eo.seed = o.seed ? o.seed : std::optional<std::uint64_t>(o.headless ? 1 : std::optional<std::uint64_t>{});
-  eo.headless = true;
+  // Headless runs repeat exactly: seeded even when no seed is given.
+  if (o.seed) eo.seed = o.seed;
+  else if (!windowed) eo.seed = 1;
+  eo.headless = !windowed;
   try {
     Engine engine(eo);
+    Screen::SetSize(o.width, o.height);
+    InstallModules(engine, o, windowed);
     std::string scene = o.scene.empty() ? FirstScene(engine) : o.scene;
     if (scene.empty()) {
       err << "dronehouse: no scene to start (content/scenes.yaml is empty)\n";
       return 1;
     }
     engine.LoadSceneNow(scene);
+    if (windowed) {
+      WindowOptions wo;
+      wo.width = o.width;
+      wo.height = o.height;
+      wo.fullscreen = o.fullscreen;
+      if (!o.screenshot.empty()) {
+        wo.screenshotPath = o.screenshot;
+        wo.screenshotFrame = o.frames ? *o.frames : 1;
+      }
+      return RunWindowLoop(engine, wo);
+    }
     int frames = 0;
     double elapsed = 0;
     for (;;) {

@@ -93,7 +93,15 @@ void UIModule::Impl::BeginGUI() {
     event.type = EventType::KeyDown;
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
       if (Input::GetKeyDown(static_cast<KeyCode>(k))) { event.keyCode = static_cast<KeyCode>(k); break; }
+  } else if (Input::anyKey() || keyHeldLastFrame) {
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+      if (Input::GetKeyUp(static_cast<KeyCode>(k))) {
+        event.type = EventType::KeyUp;
+        event.keyCode = static_cast<KeyCode>(k);
+        break;
+      }
   }
+  keyHeldLastFrame = Input::anyKey();
   if (event.type == EventType::Repaint) event.mousePosition = hoverPos;
 }
 

@@ -19,8 +19,11 @@ namespace eng {
 
 enum class EventType { MouseDown, MouseUp, MouseDrag, KeyDown, KeyUp, Repaint, Layout, Used };
 
-// The pointer or key event the interface frame is run for. With no input this
-// frame it is Repaint; a control that acts on the event marks it Used.
+// The pointer or key event the interface frame is run for. OnGUI runs once per
+// frame, drawing and handling input in the same pass, so the type is that
+// frame's event (a release before a press, a press before a drag, pointer
+// before keys), Repaint when nothing happened, and never Layout. A control
+// that acts on the event marks it Used.
 class GUIEvent {
  public:
   static GUIEvent& current();

@@ -53,6 +53,7 @@ struct UIModule::Impl {
   Vector2 pressPos{0, 0}, releasePos{0, 0}, hoverPos{0, 0};
   bool releasedNow = false;
   bool pointerHeld = false;
+  bool keyHeldLastFrame = false;
   Vector2 ToGUI(Vector2 screen) const;  // screen pixels to the matrix's space
   Rect ToScreen(const Rect& r) const;
   float FontScale() const;

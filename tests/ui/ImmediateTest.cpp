@@ -130,6 +130,19 @@ TEST_F(ImmediateTest, ColourMatrixAndSkinStartEachFrameFresh) {
   EXPECT_FLOAT_EQ(b->textColor.a, Color(0.9f, 0.9f, 0.9f, 1).a);
 }
 
+TEST_F(ImmediateTest, KeyEventsReachTheInterfaceFrame) {
+  std::vector<std::pair<EventType, KeyCode>> seen;
+  gui->draw = [&] { seen.emplace_back(GUIEvent::current().type, GUIEvent::current().keyCode); };
+  input->KeyEvent(KeyCode::Escape, true);
+  Step();
+  Step();  // held
+  input->KeyEvent(KeyCode::Escape, false);
+  Step();
+  const std::vector<std::pair<EventType, KeyCode>> expected = {
+      {EventType::KeyDown, KeyCode::Escape}, {EventType::Repaint, KeyCode::None}, {EventType::KeyUp, KeyCode::Escape}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ImmediateTest, DrawTextureFitsByScaleMode) {
   auto wide = Picture::Solid(200, 100, Color::white());
   gui->draw = [&] {

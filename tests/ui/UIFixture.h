@@ -3,6 +3,7 @@
 // probe component whose handlers count what reached them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,13 +34,15 @@ struct UITest : ::testing::Test {
   static constexpr float kDt = 0.02f;
   static constexpr int kW = 1280, kH = 720;
 
-  std::unique_ptr<eng::Engine> engine = MakeEngine();
-  eng::InputModule* input = eng::InstallInput(*engine);
-  eng::UIModule* ui = eng::InstallUI(*engine);
+  std::unique_ptr<eng::Engine> engine;
+  eng::InputModule* input = nullptr;
+  eng::UIModule* ui = nullptr;
   eng::GameObject* canvas = nullptr;
   ClickProbe* probe = nullptr;
 
-  UITest() {
+  // An empty `contentDir` is the game's own content folder.
+  explicit UITest(const std::filesystem::path& contentDir = {})
+      : engine(MakeEngine(contentDir)), input(eng::InstallInput(*engine)), ui(eng::InstallUI(*engine)) {
     eng::Screen::SetSize(kW, kH);
     canvas = engine->world().CreateObject("Canvas");
     auto* c = canvas->AddComponent<eng::Canvas>();
@@ -48,9 +51,10 @@ struct UITest : ::testing::Test {
   }
   ~UITest() override { eng::Screen::SetSize(1280, 800); }
 
-  static std::unique_ptr<eng::Engine> MakeEngine() {
+  static std::unique_ptr<eng::Engine> MakeEngine(const std::filesystem::path& contentDir) {
     eng::EngineOptions o;
     o.seed = 3;
+    o.contentDir = contentDir;
     return std::make_unique<eng::Engine>(o);
   }
   void Step(int frames = 1) {

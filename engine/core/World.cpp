@@ -80,7 +80,9 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto go = std::make_shared<GameObject>(std::move(name));
   go->world_ = this;
-  objects_.push_back(go);
+  // A template's children live with the templates, out of the scene's sight.
+  if (parent && parent->gameObject().isTemplate_) templates_.push_back(go);
+  else objects_.push_back(go);
   auto t = std::make_shared<Transform>();
   go->transform_ = t.get();
   t->owner_ = go.get();

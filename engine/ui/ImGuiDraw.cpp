@@ -35,9 +35,8 @@ void FillPart(const DrawItem& d, ImVec2& p0, ImVec2& p1, ImVec2& uv0, ImVec2& uv
   }
 }
 
-void DrawText(ImDrawList* dl, const DrawItem& d, const std::string& text, Color color, float size) {
+void DrawText(ImDrawList* dl, ImFont* font, const DrawItem& d, const std::string& text, Color color, float size) {
   if (text.empty() || color.a <= 0.f) return;
-  ImFont* font = ImGui::GetFont();
   const float wrap = d.wordWrap ? d.rect.width : 0.f;
   const char* b = text.data();
   const char* e = b + text.size();
@@ -48,12 +47,14 @@ void DrawText(ImDrawList* dl, const DrawItem& d, const std::string& text, Color 
     x += (d.rect.width - ts.x) * (col * 0.5f);
     y += (d.rect.height - ts.y) * (row * 0.5f);
   }
-  dl->AddText(font, size, ImVec2(std::floor(x), std::floor(y)), ToU32(color), b, e, wrap);
+  // Whole pixels keep small text crisp.
+  dl->AddText(font, size, ImVec2(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y))),
+              ToU32(color), b, e, wrap);
 }
 
 // A picture with pixels once the renderer has uploaded them; until then (and
 // for flat panels) its colour, border and caption.
-void DrawPicture(ImDrawList* dl, const DrawItem& d, const Picture& pic, Color tint) {
+void DrawPicture(ImDrawList* dl, ImFont* font, const DrawItem& d, const Picture& pic, Color tint) {
   ImVec2 p0, p1, uv0, uv1;
   FillPart(d, p0, p1, uv0, uv1);
   if (p1.x <= p0.x || p1.y <= p0.y) return;
@@ -71,7 +72,7 @@ void DrawPicture(ImDrawList* dl, const DrawItem& d, const Picture& pic, Color ti
     caption.alignment = TextAnchor::MiddleCenter;
     caption.wordWrap = false;
     const float scale = pic.height > 0 ? d.rect.height / static_cast<float>(pic.height) : 1.f;
-    DrawText(dl, caption, pic.text, Mul(pic.textColor, tint), pic.fontSize * scale);
+    DrawText(dl, font, caption, pic.text, Mul(pic.textColor, tint), pic.fontSize * scale);
   }
 }
 
@@ -79,6 +80,7 @@ void DrawPicture(ImDrawList* dl, const DrawItem& d, const Picture& pic, Color ti
 
 void DrawWithImGui(const std::vector<DrawItem>& items) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  ImFont* font = ImGui::GetFont();
   for (const DrawItem& d : items) {
     if (d.rect.width <= 0 || d.rect.height <= 0) continue;
     if (d.kind == DrawKind::Slider) {
@@ -86,7 +88,7 @@ void DrawWithImGui(const std::vector<DrawItem>& items) {
       if (d.picture) {
         DrawItem track = d;
         track.fillAmount = 1;
-        DrawPicture(dl, track, *d.picture, d.color);
+        DrawPicture(dl, font, track, *d.picture, d.color);
       }
       else dl->AddRectFilled(p0, p1, ToU32(d.color));
       ImVec2 f0, f1, u0, u1;
@@ -96,10 +98,10 @@ void DrawWithImGui(const std::vector<DrawItem>& items) {
                         IM_COL32_WHITE, d.handle.width * 0.25f);
       continue;
     }
-    if (d.picture) DrawPicture(dl, d, *d.picture, d.color);
+    if (d.picture) DrawPicture(dl, font, d, *d.picture, d.color);
     else if (d.kind == DrawKind::Rect && d.color.a > 0)
       dl->AddRectFilled({d.rect.x, d.rect.y}, {d.rect.x + d.rect.width, d.rect.y + d.rect.height}, ToU32(d.color));
-    if (!d.text.empty()) DrawText(dl, d, d.text, d.textColor, d.fontSize);
+    if (!d.text.empty()) DrawText(dl, font, d, d.text, d.textColor, d.fontSize);
   }
 }
 

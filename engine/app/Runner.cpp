@@ -89,6 +89,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.seed) eo.seed = o.seed;
   else if (!windowed) eo.seed = 1;
   eo.headless = !windowed;
+  eo.development = o.dev;
   try {
     Engine engine(eo);
     Screen::SetSize(o.width, o.height);

@@ -49,6 +49,7 @@ struct EngineOptions {
   float maximumDeltaTime = 0.3333333f;
   std::optional<std::uint64_t> seed;  // none: seeded from the clock
   bool headless = true;
+  bool development = false;  // development shortcuts (--dev); off for players
 };
 
 class Engine {

@@ -1,5 +1,6 @@
 // The desktop host's advert screens, drawn over the game after every
 // component's OnGUI.
+#include <algorithm>
 #include <cmath>
 #include <string>
 

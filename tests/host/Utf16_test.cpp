@@ -6,7 +6,7 @@
 using namespace eng;
 
 TEST(Utf16, RoundTripsWellFormedText) {
-  for (const std::string s : {std::string(""), std::string("AndroidObj"), std::string("此委托没有数据"),
+  for (const std::string& s : {std::string(""), std::string("AndroidObj"), std::string("此委托没有数据"),
                               std::string("a\xF0\x9F\x9A\x81z"),  // outside the basic plane: a surrogate pair
                               std::string("nul\0inside", 10)}) {
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(s)), s);

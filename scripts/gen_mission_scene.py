@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the mission scene "GamePlayUpDateWorking" and its prefabs and materials.
+"""Writes the mission scene "GamePlayUpDateWorking" and its prefabs.
 
 The house is regular: three rooms side by side along x (kitchen, living room,
 computer room), floor top at y = -15.5 and ceiling at y = -1.5, so the drone
@@ -88,29 +88,16 @@ def write(rel, header, doc):
 
 # ---------------------------------------------------------------- materials
 
-MATERIALS = {
-    "house_wall": [0.86, 0.84, 0.78, 1],
-    "house_floor": [0.55, 0.42, 0.30, 1],
-    "house_roof": [0.95, 0.95, 0.93, 1],
-    "house_wood": [0.62, 0.45, 0.28, 1],
-    "house_counter": [0.80, 0.80, 0.82, 1],
-    "house_fabric": [0.30, 0.38, 0.55, 1],
-    "house_metal": [0.70, 0.72, 0.75, 1],
-    "house_dark": [0.15, 0.15, 0.17, 1],
-    "mission_target": [0.20, 0.85, 0.30, 1],
-    "mission_highlight": [1.00, 0.85, 0.10, 0.35],
-    "mission_arrow": [1.00, 0.35, 0.10, 1],
-}
+# The house's and the props' materials live as files under content/materials;
+# the scene only names them.
+MATERIALS = ["house_wall", "house_floor", "house_roof", "house_wood", "house_counter", "house_fabric",
+             "house_metal", "house_dark", "mission_target", "mission_highlight", "mission_arrow"]
 
 
-def write_materials():
-    for name, color in MATERIALS.items():
-        path = os.path.join(CONTENT, "materials", name + ".yaml")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write("# Written by scripts/gen_mission_scene.py.\n")
-            shader = "Unlit/Color" if name == "mission_highlight" else "Standard"
-            f.write("shader: %s\ncolor: %s\n" % (shader, inline(color)))
+def check_materials():
+    missing = [m for m in MATERIALS if not os.path.exists(os.path.join(CONTENT, "materials", m + ".yaml"))]
+    if missing:
+        raise SystemExit("missing materials: " + ", ".join(missing))
 
 
 # ---------------------------------------------------------------- prefabs
@@ -348,8 +335,9 @@ def drone():
                  "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.6, 0.6, 0.65, 1]}]},
                 # The pick ray runs along the local backward axis, turned to point straight down.
                 {"name": "RayCasting Object", "position": [0, -0.03, 0], "rotation": [-90, 0, 0], "children": [
-                    # Hold point: 0.45 below the ray origin, clear of the ray.
-                    {"name": "raycat", "position": [0, 0, -0.45]},
+                    # Hold point: 0.6 below the ray origin, so a held object hangs clear of the
+                    # drone and of the pick ray.
+                    {"name": "raycat", "position": [0, 0, -0.6]},
                 ]},
             ]},
         ],
@@ -451,7 +439,7 @@ def scene():
 
 
 def main():
-    write_materials()
+    check_materials()
     write_prefabs()
     doc = scene()
     write("scenes/GamePlayUpDateWorking.yaml",

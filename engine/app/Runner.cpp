@@ -55,15 +55,16 @@ void InstallModules(Engine& engine, const Options& o, bool windowed) {
   InstallSettings(engine, DataDir(o));
   InputModule* input = InstallInput(engine);
   InstallPhysics(engine);
-  InstallUI(engine);
-  InstallAudio(engine, windowed);
   DesktopHostOptions host;
   host.channel = o.channel;
   host.versionDelay = o.versionDelay;
   host.ads = o.ads == "skip" ? AdPolicy::Skip : AdPolicy::Watch;
   host.adDelay = o.adDelay;
   host.headless = !windowed;
+  // Before the interface: the advert screens draw inside its frame.
   InstallHost(engine, std::make_unique<DesktopHost>(host));
+  InstallUI(engine);
+  InstallAudio(engine, windowed);
   InstallRender(engine);
   if (!o.inputFile.empty()) input->LoadTimeline(o.inputFile);
   if (!o.recordFile.empty()) input->StartRecording(o.recordFile);

@@ -42,10 +42,13 @@ void GameObject::SetActive(bool active) {
 int GameObject::SendMessage(const std::string& method, const std::any& arg) {
   if (!activeInHierarchy_ || IsDestroyed()) return 0;
   int n = 0;
-  // Index loop: a receiver may add components.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].get();
-    if (c->IsDestroyed() || !c->typeInfo()) continue;
+  // A receiver may add components or destroy this object at once: hold this
+  // object and the receivers until the message has gone round.
+  auto self = shared_from_this();
+  auto receivers = components_;
+  for (auto& holder : receivers) {
+    Component* c = holder.get();
+    if (c->IsDestroyed() || !c->typeInfo() || IsDestroyed() || !activeInHierarchy_) continue;
     const MethodInfo* m = c->typeInfo()->FindMethod(method);
     if (!m) continue;
     if (m->arg != ArgKind::None && (!arg.has_value() || std::type_index(arg.type()) != m->argType)) {

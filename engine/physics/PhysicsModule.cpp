@@ -22,6 +22,7 @@ struct ColliderSlot;
 struct Owner {
   BodySlot* body = nullptr;
   ColliderSlot* coll = nullptr;
+  const std::vector<ColliderSlot*>* children = nullptr;  // compound child index -> collider
 };
 
 namespace {
@@ -37,9 +38,10 @@ Quaternion G(const btQuaternion& q) { return Quaternion(float(q.w()), float(q.x(
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(B(glm::normalize(q)), B(p)); }
 btTransform PoseOf(const Transform& t) { return Pose(t.position(), t.rotation()); }
 
+// Same pose up to float noise (a tenth of a millimetre, a few thousandths of a degree).
 bool Near(const btTransform& a, const btTransform& b) {
-  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
-         std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.f) < 1e-7f;
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-8f &&
+         std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.f) < 1e-6f;
 }
 
 // Bullet damps by (1 - d)^dt per step; a drag of k per second slows by
@@ -102,8 +104,9 @@ struct ColliderSlot {
   bool built = false;
   bool trigger = false;  // as built
   bool mobile = false;   // a static collider moved by script at least once
+  bool batched = false;  // part of the static batch instead of an object of its own
   std::uint64_t version = 0;
-  Transform* parent = nullptr;
+  std::vector<const Transform*> chain;  // ancestors, nearest first, as last resolved
   btTransform relToBody = btTransform::getIdentity();
 };
 
@@ -210,9 +213,14 @@ struct PhysicsModule::Impl {
     world.setGravity(B(gravity));
     world.setForceUpdateAllAabbs(false);  // moved objects update their own
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    for (int i = 0; i < 2; ++i) {
+      batches[i].trigger = i == 1;
+      batches[i].tag.children = &batches[i].childOwner;
+    }
   }
 
   ~Impl() {
+    for (auto& b : batches) UnbuildBatch(b);
     for (auto& b : bodies) {
       if (b->body) world.removeRigidBody(b->body.get());
       b->rb->slot_ = nullptr;
@@ -233,7 +241,55 @@ struct PhysicsModule::Impl {
     return nullptr;
   }
 
+  // Static colliders that have never moved share one compound object (one
+  // for solids, one for triggers): Bullet then walks a handful of objects
+  // per step instead of every piece of furniture.
+  struct Batch {
+    Owner tag;
+    bool trigger = false;
+    std::vector<ColliderSlot*> members;
+    std::vector<ColliderSlot*> childOwner;
+    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    bool dirty = false;
+  };
+  Batch batches[2];
+
+  void UnbuildBatch(Batch& b) {
+    if (b.object) world.removeCollisionObject(b.object.get());
+    b.object.reset();
+    b.shape.reset();
+    b.childOwner.clear();
+    b.dirty = true;
+  }
+
+  void RebuildBatch(Batch& b) {
+    UnbuildBatch(b);
+    b.dirty = false;
+    if (b.members.empty()) return;
+    b.shape = std::make_unique<btCompoundShape>(true, int(b.members.size()));
+    for (ColliderSlot* cs : b.members) {
+      b.shape->addChildShape(PoseOf(cs->c->transform()) * cs->parts[0].local, cs->parts[0].shape.get());
+      b.childOwner.push_back(cs);
+    }
+    b.object = std::make_unique<btCollisionObject>();
+    b.object->setCollisionShape(b.shape.get());
+    b.object->setFriction(kDefaultFriction);
+    b.object->setUserPointer(&b.tag);
+    b.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    b.object->setActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(b.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  }
+
   void DropObject(ColliderSlot& cs) {
+    if (cs.batched) {
+      // The batch refers to this collider's shape: out of the world with it at once.
+      Batch& b = batches[cs.trigger];
+      b.members.erase(std::remove(b.members.begin(), b.members.end(), &cs), b.members.end());
+      UnbuildBatch(b);
+      cs.batched = false;
+    }
     if (cs.object) {
       world.removeCollisionObject(cs.object.get());
       cs.object.reset();
@@ -243,6 +299,8 @@ struct PhysicsModule::Impl {
   void ResolveOwners() {
     for (auto& up : colliders) {
       ColliderSlot& cs = *up;
+      cs.chain.clear();
+      for (const Transform* a = cs.c->transform().parent(); a; a = a->parent()) cs.chain.push_back(a);
       BodySlot* want = FindBody(*cs.c);
       if (want == cs.body) continue;
       DropObject(cs);
@@ -384,6 +442,13 @@ struct PhysicsModule::Impl {
     const Transform& t = cs.c->transform();
     cs.version = t.version();
     if (cs.parts.empty()) return;
+    if (!cs.body && !cs.mobile && cs.parts.size() == 1 && cs.parts[0].kind != Part::Other) {
+      Batch& b = batches[cs.trigger];
+      b.members.push_back(&cs);
+      UnbuildBatch(b);
+      cs.batched = true;
+      return;
+    }
     btCollisionShape* shape;
     if (cs.parts.size() == 1) {
       shape = cs.parts[0].shape.get();
@@ -458,7 +523,11 @@ struct PhysicsModule::Impl {
         inertia = btVector3(m, m, m) / 6.f;
       }
     }
-    btRigidBody::btRigidBodyConstructionInfo ci(m, nullptr, bs.compound.get(), inertia);
+    // A body of one shape at its origin skips the compound: cheaper in every test.
+    btCollisionShape* shape = bs.compound.get();
+    if (bs.compound->getNumChildShapes() == 1 && Near(bs.compound->getChildTransform(0), btTransform::getIdentity()))
+      shape = bs.compound->getChildShape(0);
+    btRigidBody::btRigidBodyConstructionInfo ci(m, nullptr, shape, inertia);
     ci.m_friction = kDefaultFriction;
     ci.m_startWorldTransform = pose;
     ci.m_linearSleepingThreshold = 0.1f;
@@ -523,11 +592,102 @@ struct PhysicsModule::Impl {
 
   // --- the scene into the simulation ----------------------------------------
 
-  void SyncScene() {
-    for (auto& up : colliders) {
-      Transform* p = up->c->transform().parent();
-      if (p != up->parent) up->parent = p, topologyDirty = true;
+  // The cheap per-step look at one collider: moved, or a field changed?
+  struct Watch {
+    const Transform* t;
+    const Collider* c;
+    ColliderSlot* cs;
+    std::uint64_t version;
+    float sig[6];
+    int type;
+    bool trigger;
+  };
+  std::vector<Watch> watch;  // one per collider, in step with `colliders`
+
+  static void Signature(const Collider& c, int type, float* sig) {
+    switch (type) {
+      case 0: {
+        auto& b = static_cast<const BoxCollider&>(c);
+        sig[0] = b.center.x, sig[1] = b.center.y, sig[2] = b.center.z, sig[3] = b.size.x, sig[4] = b.size.y,
+        sig[5] = b.size.z;
+        break;
+      }
+      case 1: {
+        auto& s = static_cast<const SphereCollider&>(c);
+        sig[0] = s.center.x, sig[1] = s.center.y, sig[2] = s.center.z, sig[3] = s.radius, sig[4] = sig[5] = 0;
+        break;
+      }
+      case 2: {
+        auto& p = static_cast<const CapsuleCollider&>(c);
+        sig[0] = p.center.x, sig[1] = p.center.y, sig[2] = p.center.z, sig[3] = p.radius, sig[4] = p.height,
+        sig[5] = float(p.direction);
+        break;
+      }
+      default: std::fill(sig, sig + 6, 0.f);
     }
+  }
+
+  static bool Changed(const Watch& w) {
+    if (w.trigger != w.c->isTrigger) return true;
+    if (w.type == 3) return !SameShape(*w.cs, w.cs->key.scale);
+    float now[6];
+    Signature(*w.c, w.type, now);
+    return !std::equal(now, now + 6, w.sig);
+  }
+
+  // Whether the chain of ancestors changed, so the collider may now belong to
+  // another body. A collider on its body's own object always belongs to it.
+  static bool ChainChanged(const ColliderSlot& cs) {
+    if (cs.body && &cs.body->rb->gameObject() == &cs.c->gameObject()) return false;
+    const Transform* p = cs.c->transform().parent();
+    for (const Transform* a : cs.chain) {
+      if (p != a) return true;
+      p = p->parent();
+    }
+    return p != nullptr;
+  }
+
+  // Brings one collider up to date: shape, owner, pose.
+  void Refresh(Watch& w) {
+    ColliderSlot& cs = *w.cs;
+    const Transform& t = *w.t;
+    bool moved = t.version() != cs.version;
+    w.version = t.version();
+    w.trigger = cs.c->isTrigger;
+    Signature(*cs.c, w.type, w.sig);
+    if (!cs.built || cs.trigger != cs.c->isTrigger || (moved && !SameShape(cs, ScaleOf(*cs.c))) ||
+        (!moved && !SameShape(cs, cs.key.scale))) {
+      if (cs.body) {
+        // The compound refers to the old shapes: take the body out before they go.
+        DetachBody(*cs.body);
+        BuildShape(cs);
+      } else {
+        BuildShape(cs);
+        PlaceStandalone(cs);
+      }
+      return;
+    }
+    if (!moved) return;
+    cs.version = t.version();
+    if (cs.body && !cs.trigger) {
+      if (!cs.body->dirty && cs.body->body && &cs.body->rb->gameObject() != &cs.c->gameObject()) {
+        btTransform rel = PoseOf(cs.body->rb->transform()).inverse() * PoseOf(t);
+        if (!Near(rel, cs.relToBody)) cs.body->dirty = true;
+      }
+      return;
+    }
+    if (!cs.object && !cs.batched) return;
+    if (!cs.body && !cs.mobile) {
+      // First move by script: from now on it is tested against static colliders too.
+      cs.mobile = cs.c->moved_ = true;
+      PlaceStandalone(cs);
+      return;
+    }
+    cs.object->setWorldTransform(PoseOf(t) * cs.objectLocal);
+    world.updateSingleAabb(cs.object.get());
+  }
+
+  void SyncScene() {
     for (auto& up : bodies) {
       BodySlot& bs = *up;
       Transform* p = bs.rb->transform().parent();
@@ -539,44 +699,23 @@ struct PhysicsModule::Impl {
       }
       if (bs.rb->isKinematic != bs.kinematic || bs.rb->mass != bs.mass) bs.dirty = true;
     }
+    if (!topologyDirty) {
+      const std::size_t n = watch.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        Watch& w = watch[i];
+        bool moved = w.t->version() != w.version;
+        if (!moved && !Changed(w)) continue;
+        if (moved && ChainChanged(*w.cs)) {
+          topologyDirty = true;
+          break;
+        }
+        Refresh(w);
+      }
+    }
     if (topologyDirty) {
       topologyDirty = false;
       ResolveOwners();
-    }
-    for (auto& up : colliders) {
-      ColliderSlot& cs = *up;
-      const Transform& t = cs.c->transform();
-      bool moved = t.version() != cs.version;
-      if (!cs.built || cs.trigger != cs.c->isTrigger || (moved && !SameShape(cs, ScaleOf(*cs.c))) ||
-          (!moved && !SameShape(cs, cs.key.scale))) {
-        if (cs.body) {
-          // The compound refers to the old shapes: take the body out before they go.
-          DetachBody(*cs.body);
-          BuildShape(cs);
-        } else {
-          BuildShape(cs);
-          PlaceStandalone(cs);
-        }
-        continue;
-      }
-      if (!moved) continue;
-      cs.version = t.version();
-      if (cs.body && !cs.trigger) {
-        if (!cs.body->dirty && cs.body->body) {
-          btTransform rel = PoseOf(cs.body->rb->transform()).inverse() * PoseOf(t);
-          if (!Near(rel, cs.relToBody)) cs.body->dirty = true;
-        }
-        continue;
-      }
-      if (!cs.object) continue;
-      if (!cs.body && !cs.mobile) {
-        // First move by script: from now on it is tested against static colliders too.
-        cs.mobile = cs.c->moved_ = true;
-        PlaceStandalone(cs);
-        continue;
-      }
-      cs.object->setWorldTransform(PoseOf(t) * cs.objectLocal);
-      world.updateSingleAabb(cs.object.get());
+      for (Watch& w : watch) Refresh(w);
     }
     for (auto& up : bodies) {
       BodySlot& bs = *up;
@@ -594,6 +733,8 @@ struct PhysicsModule::Impl {
         world.updateSingleAabb(bs.body.get());
       }
     }
+    for (auto& b : batches)
+      if (b.dirty) RebuildBatch(b);
   }
 
   void ApplyBodies() {
@@ -668,8 +809,8 @@ struct PhysicsModule::Impl {
     auto* tag = static_cast<const Owner*>(o->getUserPointer());
     if (!tag) return nullptr;
     if (tag->coll) return tag->coll;
-    if (!tag->body) return nullptr;
-    auto& owners = tag->body->childOwner;
+    if (!tag->children) return nullptr;
+    auto& owners = *tag->children;
     if (childIndex >= 0 && childIndex < int(owners.size())) return owners[childIndex];
     return owners.empty() ? nullptr : owners.front();
   }
@@ -845,7 +986,10 @@ struct PhysicsModule::Impl {
     } cb;
     cb.impl = this;
     cb.want = &cs;
-    btCollisionObject* target = cs.object ? cs.object.get() : (cs.body ? cs.body->body.get() : nullptr);
+    btCollisionObject* target = cs.object        ? cs.object.get()
+                                : cs.batched   ? batches[cs.trigger].object.get()
+                                : cs.body      ? cs.body->body.get()
+                                               : nullptr;
     if (!target) return false;
     world.contactPairTest(&probe, target, cb);
     return cb.inside;
@@ -1130,8 +1274,9 @@ void PhysicsModule::Add(Collider& c) {
   cs->id = impl_->nextId++;
   cs->tag.coll = cs.get();
   cs->mobile = c.moved_;
-  cs->parent = c.transform().parent();
   c.slot_ = cs.get();
+  Impl::Watch w{&c.transform(), &c, cs.get(), 0, {}, cs->type, c.isTrigger};
+  impl_->watch.push_back(w);
   impl_->colliders.push_back(std::move(cs));
   impl_->topologyDirty = true;
 }
@@ -1150,6 +1295,8 @@ void PhysicsModule::Remove(Collider& c) {
   }
   impl_->ForgetPairs(*cs);
   c.slot_ = nullptr;
+  auto& ws = impl_->watch;
+  ws.erase(std::find_if(ws.begin(), ws.end(), [&](const Impl::Watch& w) { return w.cs == cs; }));
   auto& all = impl_->colliders;
   all.erase(std::find_if(all.begin(), all.end(), [&](auto& p) { return p.get() == cs; }));
 }
@@ -1161,6 +1308,7 @@ void PhysicsModule::Add(Rigidbody& rb) {
   bs->module = this;
   bs->id = impl_->nextId++;
   bs->tag.body = bs.get();
+  bs->tag.children = &bs->childOwner;
   bs->parent = rb.transform().parent();
   rb.slot_ = bs.get();
   impl_->bodies.push_back(std::move(bs));

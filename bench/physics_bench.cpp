@@ -1,0 +1,130 @@
+// One fixed physics step of a furnished room: 300 static colliders, 10
+// dynamic bodies and 20 triggers, stepped through the engine's physics module
+// and, for comparison, the same world built and stepped in Bullet alone.
+// The bodies are thrown up again every 50 steps so that they stay awake.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr int kStatics = 300;  // the floor and 299 pieces of furniture
+constexpr int kBodies = 10;
+constexpr int kTriggers = 20;
+constexpr int kRelaunch = 50;
+
+eng::Vector3 FurnitureAt(int i) { return {float(i % 20) * 2.f - 19.f, 0.25f, float(i / 20) * 2.f - 15.f}; }
+eng::Vector3 TriggerAt(int i) { return {float(i % 5) * 4.f - 9.f, 1.5f, float(i / 5) * 4.f - 7.f}; }
+eng::Vector3 BodyAt(int i) { return {float(i % 5) * 3.f - 6.f + 1.f, 3.f, float(i / 5) * 3.f - 1.5f}; }
+eng::Vector3 Launch(int i) { return {float(i % 3) - 1.f, 6.f, float(i % 2) - 0.5f}; }
+
+void BM_PhysicsStep_Engine(benchmark::State& state) {
+  eng::EngineOptions o;
+  o.seed = 1;
+  o.fixedDeltaTime = kDt;
+  eng::Engine engine(o);
+  eng::PhysicsModule* physics = eng::InstallPhysics(engine);
+  auto& w = engine.world();
+  auto* floor = w.CreateObject("floor");
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<eng::BoxCollider>()->size = {40, 1, 40};
+  for (int i = 0; i < kStatics - 1; ++i) {
+    auto* go = w.CreateObject("furniture");
+    go->transform().SetPosition(FurnitureAt(i));
+    go->AddComponent<eng::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  }
+  for (int i = 0; i < kTriggers; ++i) {
+    auto* go = w.CreateObject("trigger");
+    go->transform().SetPosition(TriggerAt(i));
+    auto* b = go->AddComponent<eng::BoxCollider>();
+    b->isTrigger = true;
+  }
+  std::vector<eng::Rigidbody*> bodies;
+  for (int i = 0; i < kBodies; ++i) {
+    auto* go = w.CreateObject("ball");
+    go->transform().SetPosition(BodyAt(i));
+    go->AddComponent<eng::SphereCollider>()->radius = 0.25f;
+    bodies.push_back(go->AddComponent<eng::Rigidbody>());
+  }
+  physics->SyncTransforms();
+  int step = 0;
+  for (auto _ : state) {
+    if (++step % kRelaunch == 0)
+      for (int i = 0; i < kBodies; ++i) bodies[i]->velocity = Launch(i);
+    physics->OnFixedStep(kDt);
+  }
+}
+BENCHMARK(BM_PhysicsStep_Engine);
+
+// The same world, built the way a plain Bullet program would, with the same
+// tuning the engine uses (static objects asleep, only moving AABBs updated).
+void BM_PhysicsStep_BulletAlone(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setForceUpdateAllAabbs(false);
+
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  auto addStatic = [&](btCollisionShape* shape, eng::Vector3 p, bool trigger) {
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(shape);
+    obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+    obj->setFriction(0.6f);
+    obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    obj->setActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    objects.push_back(std::move(obj));
+  };
+  shapes.push_back(std::make_unique<btBoxShape>(btVector3(20, 0.5f, 20)));
+  addStatic(shapes.back().get(), {0, -0.5f, 0}, false);
+  for (int i = 0; i < kStatics - 1; ++i) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f)));
+    addStatic(shapes.back().get(), FurnitureAt(i), false);
+  }
+  for (int i = 0; i < kTriggers; ++i) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+    addStatic(shapes.back().get(), TriggerAt(i), true);
+  }
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  for (int i = 0; i < kBodies; ++i) {
+    shapes.push_back(std::make_unique<btSphereShape>(0.25f));
+    btVector3 inertia;
+    shapes.back()->calculateLocalInertia(1, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, shapes.back().get(), inertia);
+    eng::Vector3 p = BodyAt(i);
+    ci.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+    ci.m_friction = 0.6f;
+    ci.m_linearSleepingThreshold = ci.m_angularSleepingThreshold = 0.1f;
+    bodies.push_back(std::make_unique<btRigidBody>(ci));
+    world.addRigidBody(bodies.back().get());
+  }
+  int step = 0;
+  for (auto _ : state) {
+    if (++step % kRelaunch == 0)
+      for (int i = 0; i < kBodies; ++i) {
+        eng::Vector3 v = Launch(i);
+        bodies[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+        bodies[i]->activate(true);
+      }
+    world.stepSimulation(kDt, 0, kDt);
+  }
+  for (auto& b : bodies) world.removeRigidBody(b.get());
+  for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_PhysicsStep_BulletAlone);
+
+}  // namespace

@@ -1,0 +1,9 @@
+#include "missions/HealthPngPenalOff.h"
+
+#include "engine/core/Registry.h"
+
+DH_COMPONENT(HealthPngPenalOff) { t.field("healtPN", &HealthPngPenalOff::healtPN); }
+
+void HealthPngPenalOff::OnEnable() {
+  if (eng::GameObject* go = healtPN.get()) go->SetActive(false);
+}

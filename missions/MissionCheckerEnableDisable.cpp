@@ -1,0 +1,5 @@
+#include "missions/MissionCheckerEnableDisable.h"
+
+#include "engine/core/Registry.h"
+
+DH_COMPONENT(MissionCheckerEnableDisable) {}

@@ -545,8 +545,8 @@ struct PhysicsModule::Impl {
     bs.gravity = !rb.useGravity;  // forces ApplySettings to set it
     ApplySettings(bs);
     if (!bs.kinematic) {
-      bs.body->setLinearVelocity(B(rb.velocity));
-      bs.body->setAngularVelocity(B(rb.angularVelocity));
+      bs.body->setLinearVelocity(B(rb.velocity) * bs.body->getLinearFactor());
+      bs.body->setAngularVelocity(B(rb.angularVelocity) * bs.body->getAngularFactor());
     }
     rb.syncedVelocity_ = rb.velocity;
     rb.syncedAngularVelocity_ = rb.angularVelocity;
@@ -577,6 +577,8 @@ struct PhysicsModule::Impl {
                                   f & C::FreezePositionZ ? 0 : 1));
       b.setAngularFactor(btVector3(f & C::FreezeRotationX ? 0 : 1, f & C::FreezeRotationY ? 0 : 1,
                                    f & C::FreezeRotationZ ? 0 : 1));
+      b.setLinearVelocity(b.getLinearVelocity() * b.getLinearFactor());
+      b.setAngularVelocity(b.getAngularVelocity() * b.getAngularFactor());
     }
   }
 
@@ -757,8 +759,11 @@ struct PhysicsModule::Impl {
         b.activate(true);
       }
       if (!bs.kinematic) {
-        if (rb.velocity != rb.syncedVelocity_) b.setLinearVelocity(B(rb.velocity)), b.activate(true);
-        if (rb.angularVelocity != rb.syncedAngularVelocity_) b.setAngularVelocity(B(rb.angularVelocity)), b.activate(true);
+        // Frozen axes hold still whatever velocity a script gives them.
+        if (rb.velocity != rb.syncedVelocity_)
+          b.setLinearVelocity(B(rb.velocity) * b.getLinearFactor()), b.activate(true);
+        if (rb.angularVelocity != rb.syncedAngularVelocity_)
+          b.setAngularVelocity(B(rb.angularVelocity) * b.getAngularFactor()), b.activate(true);
         if (p.any) {
           btScalar m = b.getMass();
           b.applyCentralForce(B(p.force + p.acceleration * float(m)));

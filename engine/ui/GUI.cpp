@@ -40,7 +40,6 @@ float UIModule::Impl::FontScale() const {
 
 void UIModule::Impl::BeginGUI() {
   gui.clear();
-  inFrame = true;
   matrix = inverse = Matrix4x4(1.f);
   identity = true;
   color = Color::white();
@@ -106,7 +105,6 @@ void UIModule::Impl::BeginGUI() {
 }
 
 void UIModule::Impl::EndGUI() {
-  inFrame = false;
   if (releasedNow) pressActive = false;
 }
 

@@ -41,7 +41,6 @@ struct UIModule::Impl {
   bool ProcessPointers();
 
   // Immediate mode.
-  bool inFrame = false;
   std::vector<DrawItem> gui;
   Matrix4x4 matrix{1.f}, inverse{1.f};
   bool identity = true;

@@ -8,6 +8,7 @@
 // takes part in no contact, trigger or query. Overlaps it had end silently,
 // without an exit event; re-enabled, it starts afresh with enter events.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"  // GetComponent and friends, wherever a body or collider is used
 #include "engine/core/Math.h"
 
 namespace eng {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"  // GetComponent and friends, wherever a body or collider is used
 #include "engine/core/Math.h"
 
 namespace eng {

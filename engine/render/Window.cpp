@@ -82,6 +82,9 @@ struct Window::Impl {
   bool fullscreen = false;
   bool imgui = false;
   bool ownImGuiContext = false;
+  bool cursorVisible = true;
+  bool cursorLocked = false;
+  Vector2 lockedMouse{0, 0};  // pointer position the game sees
   Engine* renderEngine = nullptr;
 
   ~Impl() {
@@ -221,9 +224,16 @@ bool Window::PumpEvents(Engine& engine) {
         break;
       }
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && in)
-          in->MouseMove(static_cast<float>(e.motion.x) * sx,
-                        static_cast<float>(Screen::height()) - static_cast<float>(e.motion.y) * sy);
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !in) break;
+        if (impl_->cursorLocked) {
+          // A locked pointer stays put; its motion still reaches the game.
+          impl_->lockedMouse += Vector2(static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy);
+          in->MouseMove(impl_->lockedMouse.x, impl_->lockedMouse.y);
+        } else {
+          impl_->lockedMouse = {static_cast<float>(e.motion.x) * sx,
+                                static_cast<float>(Screen::height()) - static_cast<float>(e.motion.y) * sy};
+          in->MouseMove(impl_->lockedMouse.x, impl_->lockedMouse.y);
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -280,8 +290,14 @@ bool Window::PumpEvents(Engine& engine) {
     }
   }
   if (in) {
-    SDL_ShowCursor(in->cursorVisible ? SDL_ENABLE : SDL_DISABLE);
-    SDL_SetRelativeMouseMode(in->cursorLocked ? SDL_TRUE : SDL_FALSE);
+    if (in->cursorVisible != impl_->cursorVisible) {
+      impl_->cursorVisible = in->cursorVisible;
+      SDL_ShowCursor(in->cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    }
+    if (in->cursorLocked != impl_->cursorLocked) {
+      impl_->cursorLocked = in->cursorLocked;
+      SDL_SetRelativeMouseMode(in->cursorLocked ? SDL_TRUE : SDL_FALSE);
+    }
   }
   return open;
 }

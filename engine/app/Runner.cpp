@@ -1,5 +1,6 @@
 #include "engine/app/Runner.h"
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -112,15 +113,18 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       }
       return RunWindowLoop(engine, wo);
     }
-    int frames = 0;
-    double elapsed = 0;
-    for (;;) {
-      if (o.frames && frames >= *o.frames) break;
-      if (o.seconds && elapsed >= *o.seconds - 1e-9) break;
-      if (engine.quitRequested()) break;
+    // --seconds is a whole number of fixed frames; summing float frame times
+    // would drift by one.
+    std::optional<long long> limit;
+    if (o.frames) limit = *o.frames;
+    if (o.seconds) {
+      long long bySeconds = std::llround(*o.seconds / o.dt);
+      limit = limit ? std::min(*limit, bySeconds) : bySeconds;
+    }
+    long long frames = 0;
+    while ((!limit || frames < *limit) && !engine.quitRequested()) {
       engine.Frame(o.dt);
       ++frames;
-      elapsed += o.dt;
     }
     Log::Flush();
     if (!engine.errors().empty()) {

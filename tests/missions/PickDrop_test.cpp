@@ -182,6 +182,26 @@ TEST_F(PickDrop, APickedObjectHangsFromTheHoldPoint) {
   EXPECT_GT(held.position().x, 2.f);
 }
 
+TEST_F(PickDrop, OnlyTheRayOriginPinsItsChild) {
+  struct Case { const char* parent; bool pinned; };
+  for (Case c : {Case{"RayCasting Object", true}, Case{"Shelf", false}, Case{nullptr, false}}) {
+    SCOPED_TRACE(c.parent ? c.parent : "no parent");
+    world().UnloadScene();
+    engine->Frame(kDt);
+    PickScene p;
+    p.gap = 0.5f;
+    Start(p);
+    eng::GameObject* parent = c.parent ? world().CreateObject(c.parent) : nullptr;
+    if (parent) parent->transform().SetPosition({5, 0, 0});
+    eng::Transform& object = Object()->transform();
+    object.SetParent(parent ? &parent->transform() : nullptr, true);
+    const eng::Vector3 before = object.localPosition();
+    Run(0.1f);
+    if (c.pinned) EXPECT_NEAR(object.localPosition().z, -kHold, 1e-4f);
+    else EXPECT_NEAR(glm::length(object.localPosition() - before), 0.f, 1e-4f);
+  }
+}
+
 TEST_F(PickDrop, TheTutorialLevelsArrowsFollowThePick) {
   struct Case { int level; bool arrow0AtStart, arrow1AfterPick; };
   for (Case c : {Case{0, true, true}, Case{3, false, false}}) {

@@ -463,7 +463,14 @@ void World::RunStarts() {
 void World::RunUpdates() { DH_RUN_STEP(updates_, Update) }
 void World::RunLateUpdates() { DH_RUN_STEP(lateUpdates_, LateUpdate) }
 void World::RunFixedUpdates() { DH_RUN_STEP(fixedUpdates_, FixedUpdate) }
-void World::RunOnGUI() { DH_RUN_STEP(onGUIs_, OnGUI) }
+void World::RunOnGUI() {
+  for (std::size_t i = 0; i < onGUIs_.size(); ++i) {
+    Component* c = onGUIs_[i];
+    if (!c->live_) continue;
+    if (beforeEachOnGUI) beforeEachOnGUI();
+    Guarded(*c, "OnGUI", [c] { c->OnGUI(); });
+  }
+}
 #undef DH_RUN_STEP
 
 // ---------------------------------------------------------------- delayed calls

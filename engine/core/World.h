@@ -2,6 +2,7 @@
 // The scene graph: every live scene object, their lifecycle, delayed calls and
 // timed routines.
 #include <any>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +89,10 @@ class World {
   RoutineHandle StartRoutine(Component& c, Routine r, double scaledTime, double realTime);
   void StopRoutine(const RoutineHandle& h);
   void StopRoutines(const Component& c);
+
+  // Runs before each component's OnGUI, so that one component's drawing
+  // state (matrix, colour) never leaks into the next one's.
+  std::function<void()> beforeEachOnGUI;
 
   // Template objects (prefabs) live outside the scene, never updated.
   GameObject* CreateTemplate(std::string name);

@@ -1,4 +1,5 @@
 #include "engine/ui/UIModule.h"
+#include "engine/ui/GUI.h"
 
 #include <algorithm>
 
@@ -275,6 +276,7 @@ bool UIModule::Press(const std::string& path) {
 UIModule* InstallUI(Engine& engine) {
   auto* ui = engine.AddModule(std::make_unique<UIModule>());
   if (auto* in = engine.Get<InputModule>()) in->SetPressHandler([ui](const std::string& path) { return ui->Press(path); });
+  engine.world().beforeEachOnGUI = [] { GUI::ResetState(); };
   return ui;
 }
 

@@ -797,7 +797,11 @@ struct PhysicsModule::Impl {
         continue;
       }
       rb.sleeping_ = b.getActivationState() == ISLAND_SLEEPING;
-      if (!b.isActive()) continue;
+      if (!b.isActive()) {
+        rb.velocity = rb.syncedVelocity_ = G(b.getLinearVelocity());
+        rb.angularVelocity = rb.syncedAngularVelocity_ = G(b.getAngularVelocity());
+        continue;
+      }
       Transform& t = rb.transform();
       const btTransform& w = b.getWorldTransform();
       t.SetPosition(G(w.getOrigin()));
@@ -887,11 +891,15 @@ struct PhysicsModule::Impl {
 
   static bool StillIn(const Collider& c, std::uint64_t id) { return c.slot_ && c.slot_->id == id; }
 
-  static std::vector<GameObject*> Receivers(const Collider& c) {
-    std::vector<GameObject*> out{&c.gameObject()};
+  // The collider's object, and its body's object when that is another one;
+  // held so that a handler removing either at once cannot pull them away.
+  static std::vector<std::shared_ptr<GameObject>> Receivers(const Collider& c) {
+    std::vector<std::shared_ptr<GameObject>> out{
+        std::static_pointer_cast<GameObject>(c.gameObject().shared_from_this())};
     if (c.slot_ && c.slot_->body) {
-      GameObject* bodyObject = &c.slot_->body->rb->gameObject();
-      if (bodyObject != out[0]) out.push_back(bodyObject);
+      GameObject& bodyObject = c.slot_->body->rb->gameObject();
+      if (&bodyObject != out[0].get())
+        out.push_back(std::static_pointer_cast<GameObject>(bodyObject.shared_from_this()));
     }
     return out;
   }
@@ -921,9 +929,12 @@ struct PhysicsModule::Impl {
       if (e.kind == Kind::Collision)
         col = MakeCollision(self, other, e.contacts, side == 0 ? 1.f : -1.f, side == 0 ? e.va : e.vb,
                             side == 0 ? e.vb : e.va);
-      for (GameObject* go : Receivers(self)) {
+      for (auto& go : Receivers(self)) {
+        if (go->IsDestroyed()) continue;
         auto comps = go->components();  // handlers may add or remove components
         for (auto& comp : comps) {
+          // A handler may have taken either collider out of the world: the event is over.
+          if (!StillIn(*e.a, e.ida) || !StillIn(*e.b, e.idb)) return;
           if (!Live(*comp)) continue;
           try {
             switch (e.kind == Kind::Trigger ? 3 + int(e.phase) : int(e.phase)) {

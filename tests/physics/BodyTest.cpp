@@ -268,3 +268,39 @@ TEST_F(PhysicsTest, ScaledObjectsScaleTheirColliders) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 20));
   EXPECT_NEAR(hit.point.x, 9.5f, 1e-3f);
 }
+
+TEST_F(PhysicsTest, AHiddenBodyLeavesTheWorldAndComesBackWhenShown) {
+  Floor();
+  auto* crate = Object("crate", {0, 5, 0});
+  Box(crate);
+  auto* rb = Body(crate);
+  Step(10);
+  crate->SetActive(false);
+  float y = crate->transform().position().y;
+  Step(10);
+  EXPECT_EQ(crate->transform().position().y, y);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 4.f));  // nothing above the floor
+  EXPECT_EQ(physics->bodyCount(), 0);
+
+  crate->SetActive(true);
+  Step(10);
+  EXPECT_LT(crate->transform().position().y, y - 0.1f);
+  EXPECT_EQ(rb->IsSleeping(), false);
+  EXPECT_EQ(physics->bodyCount(), 1);
+}
+
+TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenOrTouched) {
+  auto* crate = Object("crate", {0, 5, 0});
+  Box(crate);
+  auto* rb = Body(crate);
+  Step();
+  rb->Sleep();
+  Step(10);
+  EXPECT_TRUE(rb->IsSleeping());
+  float y = crate->transform().position().y;
+  EXPECT_EQ(crate->transform().position().y, y);
+  rb->WakeUp();
+  Step(10);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_LT(crate->transform().position().y, y - 0.1f);
+}

@@ -186,6 +186,9 @@ TEST_F(PhysicsTest, AHandlerMayRemoveTheOtherObjectAtOnce) {
   for (int i = 0; i < 3; ++i) engine->world().Find("junk" + std::to_string(i))->transform().SetPosition({0, float(i) * 0.3f - 0.3f, 0});
   Step(3);
   EXPECT_EQ(s->hits, 3);
+  // Once the other party is gone the event is over: later components on the
+  // shredder hear nothing of it (and never see a dangling collider).
+  EXPECT_EQ(pf->Count("TriggerEnter"), 0);
   EXPECT_EQ(engine->world().Find("junk0"), nullptr);
   EXPECT_EQ(pf->Count("TriggerExit"), 0);
   EXPECT_EQ(physics->colliderCount(), 1);

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/settings/Settings.h"
 
@@ -55,5 +56,57 @@ void BM_MapWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MapWrite);
+
+}  // namespace
+
+// The same read with every key both games write in the store (past the size
+// where a scan is used), cycling through the eighteen lock keys as the level
+// pages do each frame.
+namespace {
+
+std::vector<std::string> FullKeySet() {
+  std::vector<std::string> keys = {"LevelSelection", "DroneModelPrefs", "ThisIsFake", "BettryAmountForPlayerPref",
+                                   "HealthAmount",   "VersionNum",      "lvl",        "desi_lvl",
+                                   "lvl_chota",      "unlvls",          "kharcha_pani", "dnum",
+                                   "nojs",           "cam_state"};
+  for (int n = 1; n <= 18; ++n) keys.push_back("dust_Level" + std::to_string(n));
+  for (int n = 0; n <= 23; ++n) keys.push_back(std::to_string(n));
+  for (int n = 2; n <= 5; ++n) keys.push_back("drone" + std::to_string(n));
+  return keys;
+}
+
+const std::vector<std::string>& LockKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k;
+    for (int n = 1; n <= 18; ++n) k.push_back("dust_Level" + std::to_string(n));
+    return k;
+  }();
+  return keys;
+}
+
+void BM_SettingsReadFullStore(benchmark::State& state) {
+  eng::SettingsStore store;
+  for (auto& k : FullKeySet()) store.SetInt(k, 1);
+  const auto& keys = LockKeys();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.GetInt(keys[i]));
+    if (++i == keys.size()) i = 0;
+  }
+}
+BENCHMARK(BM_SettingsReadFullStore);
+
+void BM_MapReadFullStore(benchmark::State& state) {
+  std::unordered_map<std::string, int> map;
+  for (auto& k : FullKeySet()) map[k] = 1;
+  const auto& keys = LockKeys();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    auto it = map.find(keys[i]);
+    benchmark::DoNotOptimize(it == map.end() ? 0 : it->second);
+    if (++i == keys.size()) i = 0;
+  }
+}
+BENCHMARK(BM_MapReadFullStore);
 
 }  // namespace

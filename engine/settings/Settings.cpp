@@ -114,18 +114,8 @@ void SettingsStore::MoveAside(const std::string& why) {
              Log::Level::Error);
 }
 
-SettingsStore::Value& SettingsStore::slot(const std::string& key) {
-  auto it = map_.find(key);
-  if (it == map_.end()) it = map_.emplace(key, Value{}).first;
-  if (!it->second.dirty) {
-    it->second.dirty = true;
-    dirtyKeys_.push_back(it->first);
-  }
-  return it->second;
-}
-
 SettingsStore::Value& SettingsStore::slot(std::string_view key) {
-  auto it = map_.find(std::string(key));
+  auto it = lookup(key);
   if (it == map_.end()) it = map_.emplace(std::string(key), Value{}).first;
   if (!it->second.dirty) {
     it->second.dirty = true;
@@ -135,12 +125,6 @@ SettingsStore::Value& SettingsStore::slot(std::string_view key) {
 }
 
 void SettingsStore::SetInt(std::string_view key, std::int32_t v) {
-  Value& s = slot(key);
-  s.type = Type::Int;
-  s.i = v;
-}
-
-void SettingsStore::SetInt(const std::string& key, std::int32_t v) {
   Value& s = slot(key);
   s.type = Type::Int;
   s.i = v;
@@ -166,7 +150,7 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view def)
 bool SettingsStore::HasKey(std::string_view key) const { return find(key) != nullptr; }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-  auto it = map_.find(std::string(key));
+  auto it = lookup(key);
   if (it == map_.end()) return;
   if (!it->second.dirty) dirtyKeys_.push_back(it->first);
   map_.erase(it);
@@ -278,16 +262,16 @@ SettingsStore& store() {
   static SettingsStore memory;
   return memory;
 }
-void SetInt(const std::string& k, std::int32_t v) { store().SetInt(k, v); }
-std::int32_t GetInt(const std::string& k) { return store().GetInt(k, 0); }
-std::int32_t GetInt(const std::string& k, std::int32_t def) { return store().GetInt(k, def); }
-void SetFloat(const std::string& k, float v) { store().SetFloat(k, v); }
-float GetFloat(const std::string& k) { return store().GetFloat(k, 0.f); }
-float GetFloat(const std::string& k, float def) { return store().GetFloat(k, def); }
-void SetString(const std::string& k, const std::string& v) { store().SetString(k, v); }
-std::string GetString(const std::string& k, const std::string& def) { return store().GetString(k, def); }
-bool HasKey(const std::string& k) { return store().HasKey(k); }
-void DeleteKey(const std::string& k) { store().DeleteKey(k); }
+void SetInt(std::string_view k, std::int32_t v) { store().SetInt(k, v); }
+std::int32_t GetInt(std::string_view k) { return store().GetInt(k, 0); }
+std::int32_t GetInt(std::string_view k, std::int32_t def) { return store().GetInt(k, def); }
+void SetFloat(std::string_view k, float v) { store().SetFloat(k, v); }
+float GetFloat(std::string_view k) { return store().GetFloat(k, 0.f); }
+float GetFloat(std::string_view k, float def) { return store().GetFloat(k, def); }
+void SetString(std::string_view k, std::string_view v) { store().SetString(k, v); }
+std::string GetString(std::string_view k, std::string_view def) { return store().GetString(k, def); }
+bool HasKey(std::string_view k) { return store().HasKey(k); }
+void DeleteKey(std::string_view k) { store().DeleteKey(k); }
 void DeleteAll() { store().DeleteAll(); }
 }  // namespace Settings
 

@@ -41,8 +41,6 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
 
   void SetInt(std::string_view key, std::int32_t v);
-  void SetInt(const std::string& key, std::int32_t v);
-  void SetInt(const char* key, std::int32_t v) { SetInt(std::string_view(key), v); }
   void SetFloat(std::string_view key, float v);
   void SetString(std::string_view key, std::string_view v);
   // Reads sit on the per-frame path: inline, one hash lookup, no allocation.
@@ -54,13 +52,6 @@ class SettingsStore {
     const Value* v = find(key);
     return v && v->type == Type::Float ? v->f : def;
   }
-  // The same for a std::string key: the map's own lookup, which scans a small
-  // store without hashing.
-  std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const {
-    const Value* v = find(key);
-    return v && v->type == Type::Int ? v->i : def;
-  }
-  std::int32_t GetInt(const char* key, std::int32_t def = 0) const { return GetInt(std::string_view(key), def); }
   std::string GetString(std::string_view key, std::string_view def = {}) const;
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
@@ -78,7 +69,7 @@ class SettingsStore {
  private:
   struct Hash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
   struct Value {
     Type type = Type::Int;
@@ -87,13 +78,27 @@ class SettingsStore {
     std::string s;
     bool dirty = false;  // changed since the last flush
   };
-  const Value* find(std::string_view key) const { return find(std::string(key)); }
-  const Value* find(const std::string& key) const {
-    auto it = map_.find(key);
+  using Map = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
+  // Up to this many keys a straight scan beats hashing the key (the standard
+  // map does the same for its own string keys).
+  static constexpr std::size_t kScanLimit = 20;
+  // Looked up by string_view through the transparent hash: no temporary key.
+  template <class M>
+  static auto lookupIn(M& map, std::string_view key) {
+    if (map.size() <= kScanLimit) {
+      for (auto it = map.begin(); it != map.end(); ++it)
+        if (it->first == key) return it;
+      return map.end();
+    }
+    return map.find(key);
+  }
+  Map::const_iterator lookup(std::string_view key) const { return lookupIn(map_, key); }
+  Map::iterator lookup(std::string_view key) { return lookupIn(map_, key); }
+  const Value* find(std::string_view key) const {
+    auto it = lookup(key);
     return it == map_.end() ? nullptr : &it->second;
   }
   Value& slot(std::string_view key);
-  Value& slot(const std::string& key);
   bool Open();
   bool LoadAll();
   void CloseDb();
@@ -101,9 +106,7 @@ class SettingsStore {
 
   std::filesystem::path file_;
   std::filesystem::path movedAside_;
-  // The standard string hash on purpose: for a store this small the map
-  // compares keys without hashing them.
-  std::unordered_map<std::string, Value> map_;
+  Map map_;
   std::vector<std::string> dirtyKeys_;  // changed or deleted since the last flush
   bool cleared_ = false;
   sqlite3* db_ = nullptr;
@@ -141,16 +144,16 @@ int RunSettingsCommand(const std::vector<std::string>& args, const std::filesyst
 // The store as game code sees it: the running engine's, or a process-wide
 // in-memory one where no engine has a settings module.
 namespace Settings {
-void SetInt(const std::string& key, std::int32_t v);
-std::int32_t GetInt(const std::string& key);
-std::int32_t GetInt(const std::string& key, std::int32_t def);
-void SetFloat(const std::string& key, float v);
-float GetFloat(const std::string& key);
-float GetFloat(const std::string& key, float def);
-void SetString(const std::string& key, const std::string& v);
-std::string GetString(const std::string& key, const std::string& def = "");
-bool HasKey(const std::string& key);
-void DeleteKey(const std::string& key);
+void SetInt(std::string_view key, std::int32_t v);
+std::int32_t GetInt(std::string_view key);
+std::int32_t GetInt(std::string_view key, std::int32_t def);
+void SetFloat(std::string_view key, float v);
+float GetFloat(std::string_view key);
+float GetFloat(std::string_view key, float def);
+void SetString(std::string_view key, std::string_view v);
+std::string GetString(std::string_view key, std::string_view def = {});
+bool HasKey(std::string_view key);
+void DeleteKey(std::string_view key);
 void DeleteAll();
 SettingsStore& store();
 }  // namespace Settings

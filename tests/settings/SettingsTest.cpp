@@ -4,14 +4,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "engine/settings/Settings.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
+
+// Counts heap allocations, so a test can show that a read allocates nothing.
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 struct TempDir {
@@ -163,4 +176,33 @@ TEST(SettingsCommand, ListGetSetResetAndBadInput) {
   EXPECT_EQ(run({"reset"}), 0);
   EXPECT_EQ(run({"list"}, &text), 0);
   EXPECT_EQ(text, "");
+}
+
+TEST(SettingsStore, ReadingAnExistingKeyAllocatesNothing) {
+  // Long keys on purpose: past the short-string buffer a temporary key would
+  // have to allocate.
+  Engine engine;
+  InstallSettings(engine, "");
+  Settings::SetFloat("BettryAmountForPlayerPref", 42.f);
+  Settings::SetInt("BettryAmountForPlayerPrefCopy", 7);
+  const std::string key = "BettryAmountForPlayerPrefCopy";
+  SettingsStore& s = Settings::store();
+  long before = g_allocations.load();
+  float f = Settings::GetFloat("BettryAmountForPlayerPref");
+  int a = Settings::GetInt("BettryAmountForPlayerPrefCopy");
+  int b = Settings::GetInt(key, -1);
+  int c = s.GetInt(std::string_view(key));
+  int d = s.GetInt("BettryAmountForPlayerPrefCopy");
+  bool has = Settings::HasKey("BettryAmountForPlayerPref");
+  long after = g_allocations.load();
+  EXPECT_EQ(after - before, 0);
+  EXPECT_EQ(f, 42.f);
+  EXPECT_EQ(a + b + c + d, 28);
+  EXPECT_TRUE(has);
+  // Rewriting an existing key every frame allocates nothing either.
+  Settings::store().Flush();
+  Settings::SetFloat("BettryAmountForPlayerPref", 41.f);  // the first write after a flush notes the key
+  before = g_allocations.load();
+  for (int i = 0; i < 10; ++i) Settings::SetFloat("BettryAmountForPlayerPref", 40.f - i);
+  EXPECT_EQ(g_allocations.load() - before, 0);
 }

@@ -1,0 +1,406 @@
+#!/usr/bin/env python3
+"""Writes the menu scene "ManuBackUp", its pictures and the drone-body prefab.
+
+The menu is one canvas laid out for 1280 x 720: the main panel, the help
+(FAQ) panel, the loading panel, the level choice (three pages of six object
+buttons, each level with a locked and an unlocked button at the same place,
+and the unlock board) and the drone store (three cards with lock overlays and
+the preview controls). Behind the canvas a camera looks at the three preview
+models the store's controls move. Run from anywhere; it rewrites the files
+under content/.
+
+    scripts/gen_menu_scene.py
+"""
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONTENT = os.path.join(ROOT, "content")
+HEADER = "# Written by scripts/gen_menu_scene.py; edit the script, not this file.\n"
+
+# The level buttons, by level number: the handler that starts the level and
+# the caption of its object. Six per page, one page per room group.
+LEVELS = [
+    ("BottelBtnWork", "Bottle"), ("GlassButton", "Glass"), ("KnifeButton", "Knife"),
+    ("FruitButton", "Fruit box"), ("JuiceButton", "Juice"), ("PlateButton", "Plate"),
+    ("BottleButtonLiving", "Bottle"), ("CanButtonLiving", "Can"), ("CoffeeButtonLiving", "Coffee mug"),
+    ("GlassButtonLiving", "Glass"), ("MagzineButtonLiving", "Magazine"), ("BookButtonLiving", "Book"),
+    ("MouseButtonComputer", "Mouse"), ("TabButtonComputer", "Tablet"), ("USBButtonComputer", "Can of soda"),
+    ("MobileButtonComputer", "Mobile"), ("CoffeeButtonComputer", "Coffee mug"), ("BooksButtonComputer", "Books"),
+]
+ROOMS = ["Kitchen", "Living room", "Computer table"]
+DRONES = ["Quad Black", "Racer Red", "Scout White"]
+
+# ---------------------------------------------------------------- YAML output
+
+
+def scalar(v):
+    if isinstance(v, bool):
+        return "true" if v else "false"
+    if isinstance(v, float):
+        s = ("%.4f" % v).rstrip("0").rstrip(".")
+        return s if s not in ("-0", "") else "0"
+    if isinstance(v, int):
+        return str(v)
+    s = str(v)
+    safe = s and all(c.isalnum() or c in "_ ." for c in s) and s.strip() == s and not s[0].isdigit() \
+        and s.lower() not in ("true", "false", "null", "yes", "no", "on", "off", "y", "n")
+    return s if safe else '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def inline(x):
+    if isinstance(x, dict):
+        return "{" + ", ".join("%s: %s" % (k, inline(y)) for k, y in x.items()) + "}"
+    if isinstance(x, (list, tuple)):
+        return "[" + ", ".join(inline(y) for y in x) + "]"
+    return scalar(x)
+
+
+def flat(x):
+    """Short lists of scalars and bindings stay on one line."""
+    if isinstance(x, dict):
+        return all(not isinstance(y, (dict, list, tuple)) for y in x.values())
+    if isinstance(x, (list, tuple)):
+        return all(not isinstance(y, (dict, list, tuple)) for y in x)
+    return True
+
+
+def emit(v, indent=0):
+    pad = "  " * indent
+    out = []
+    if isinstance(v, dict):
+        for k, x in v.items():
+            if isinstance(x, dict) or (isinstance(x, (list, tuple)) and x and not (flat(x) and len(x) <= 4)):
+                out.append("%s%s:" % (pad, k))
+                out.extend(emit(x, indent + 1))
+            else:
+                out.append("%s%s: %s" % (pad, k, inline(x)))
+    else:
+        for x in v:
+            if isinstance(x, dict) and not (flat(x) and (len(x) <= 2 or "target" in x)):
+                sub = emit(x, indent + 1)
+                out.append(pad + "- " + sub[0].lstrip())
+                out.extend(sub[1:])
+            else:
+                out.append(pad + "- " + inline(x))
+    return out
+
+
+def write(rel, comment, doc):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(HEADER)
+        for line in comment:
+            f.write("# " + line + "\n")
+        f.write("\n".join(emit(doc)) + "\n")
+
+
+# ---------------------------------------------------------------- pictures
+
+PICTURES = {}
+
+
+def picture(name, size, color, text=None, text_color=(1, 1, 1, 1), font=26, border=3):
+    """A flat picture with a caption; the scene names it by `name`."""
+    p = {"size": list(size), "color": list(color), "border": border, "borderColor": [1, 1, 1, 0.9]}
+    if text:
+        p.update({"text": text, "textColor": list(text_color), "fontSize": font})
+    PICTURES[name] = p
+    return name
+
+
+BLUE = (0.18, 0.42, 0.75, 1)
+GREEN = (0.2, 0.6, 0.3, 1)
+GREY = (0.35, 0.35, 0.38, 1)
+RED = (0.7, 0.22, 0.2, 1)
+ORANGE = (0.9, 0.55, 0.15, 1)
+
+
+def write_pictures():
+    for name, p in PICTURES.items():
+        write("pictures/%s.yaml" % name, ["A flat picture of the menu scene."], p)
+
+
+# ---------------------------------------------------------------- widgets
+
+
+def rect(x, y, w, h):
+    """A fixed-size box whose centre sits (x, y) from the parent's centre (y up)."""
+    return {"type": "UIRect", "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+
+
+FILL = {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def on(target, component, method, arg=None):
+    b = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+MENU = "/Canvas"
+
+
+def menu_call(method, arg=None):
+    return on(MENU, "Main_Manu_Script", method, arg)
+
+
+def level_call(method, arg=None):
+    return on(MENU, "LevelSelevtion", method, arg)
+
+
+def button(name, x, y, w, h, pic, bindings, active=True, extra=()):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    b = {"type": "Button"}
+    if bindings:
+        b["onClick"] = bindings
+    o["components"] = [rect(x, y, w, h), {"type": "Image", "sprite": pic}, b] + list(extra)
+    return o
+
+
+def label(name, x, y, w, h, text, size=30, color=(1, 1, 1, 1)):
+    return {"name": name, "components": [
+        rect(x, y, w, h),
+        {"type": "Text", "text": text, "fontSize": size, "color": list(color), "alignment": "MiddleCenter",
+         "raycastTarget": False}]}
+
+
+def panel(name, pic, children, active=True, extra=()):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o["components"] = [FILL, {"type": "Image", "sprite": pic}] + list(extra)
+    o["children"] = children
+    return o
+
+
+def main_panel():
+    bg = picture("menu_bg_main", (64, 64), (0.1, 0.16, 0.26, 1), border=0)
+    return panel("MainPanel", bg, [
+        label("Title", 0, 250, 900, 90, "DRONE HOUSE", 64),
+        label("Subtitle", 0, 185, 900, 40, "Fly the drone, deliver the object", 26, (0.8, 0.85, 0.95, 1)),
+        button("PlayButton", 0, 60, 320, 100, picture("menu_play", (320, 100), GREEN, "PLAY", font=40),
+               [menu_call("PlayBtn")]),
+        button("StoreButton", 0, -60, 320, 90, picture("menu_store", (320, 90), BLUE, "DRONE STORE"),
+               [menu_call("StoreButton")]),
+        button("FAQButton", -230, -180, 200, 80, picture("menu_faq", (200, 80), GREY, "HELP"),
+               [menu_call("GO_FAQ_Buttton")]),
+        button("ExitButton", 230, -180, 200, 80, picture("menu_exit", (200, 80), RED, "EXIT"),
+               [menu_call("Exit")]),
+        # Shown only where the app's channel offers them.
+        button("KeFuButton", -540, 300, 170, 70, picture("menu_kefu", (170, 70), GREY, "SERVICE", font=22),
+               [on("/IniAdManager", "iniadmanager", "kefu")], active=False),
+        button("MoreGameButton", 540, 300, 170, 70,
+               picture("menu_moregame", (170, 70), GREY, "MORE GAMES", font=22),
+               [on("/IniAdManager", "iniadmanager", "moregame")], active=False),
+    ])
+
+
+def faq_panel():
+    bg = picture("menu_bg_faq", (64, 64), (0.12, 0.12, 0.16, 1), border=0)
+    text = ("Pick a level, then fly the drone with the stick and the altitude slider. "
+            "Touch the glowing object with the magnet to pick it up, fly to the marked target and "
+            "press drop before the time, the battery or the health run out. "
+            "Winning a level opens the next one; a locked level also opens after a video.")
+    return panel("FAQPanel", bg, [
+        label("Title", 0, 260, 800, 80, "HOW TO PLAY", 48),
+        {"name": "Help", "components": [
+            rect(0, 20, 900, 360),
+            {"type": "Text", "text": text, "fontSize": 28, "color": [1, 1, 1, 1], "alignment": "UpperLeft",
+             "raycastTarget": False}]},
+        button("BackButton", 0, -270, 220, 80, picture("menu_back", (220, 80), GREY, "BACK"),
+               [menu_call("FAQ_Back_Button")]),
+    ], active=False)
+
+
+def loading_panel():
+    return panel("LoadingPanel", picture("menu_loading", (640, 360), (0.05, 0.05, 0.08, 1), "LOADING...", font=48,
+                                         border=0), [], active=False)
+
+
+SLOT_X = [-380, 0, 380]
+SLOT_Y = [90, -130]
+SLOT_W, SLOT_H = 300, 180
+
+
+def level_slot(level):
+    handler, caption = LEVELS[level]
+    slot = level % 6
+    x, y = SLOT_X[slot % 3], SLOT_Y[slot // 3]
+    key = str(level + 1)
+    unlocked = picture("menu_level_%d" % level, (SLOT_W, SLOT_H), ORANGE, "%d  %s" % (level + 1, caption))
+    locked = picture("menu_locked_%d" % level, (SLOT_W, SLOT_H), GREY, "%d  LOCKED" % (level + 1),
+                     text_color=(0.85, 0.85, 0.85, 1))
+    # The scene starts with every locked button shown; the pages swap in the
+    # unlocked one from the lock keys.
+    return {"name": "Level%d" % level, "components": [rect(x, y, SLOT_W, SLOT_H)], "children": [
+        {"name": "Unlocked", "active": False, "components": [
+            FILL, {"type": "Image", "sprite": unlocked}, {"type": "Button", "onClick": [menu_call(handler)]}]},
+        {"name": "Locked", "components": [
+            FILL, {"type": "Image", "sprite": locked},
+            {"type": "Button", "onClick": [level_call("ShowUnLockBoard", key)]}]},
+    ]}
+
+
+def level_page(page):
+    children = [label("Title", 0, 270, 800, 70, ROOMS[page].upper(), 44)]
+    children += [level_slot(page * 6 + s) for s in range(6)]
+    nav = {0: [("NextButton", 540, "NextPenal01", "menu_next")],
+           1: [("BackButton", -540, "BackPanal01", "menu_prev"), ("NextButton", 540, "NextPenal02", "menu_next")],
+           2: [("BackButton", -540, "BackPanal02", "menu_prev")]}[page]
+    for name, x, method, pic in nav:
+        children.append(button(name, x, -290, 160, 80, pic, [level_call(method)]))
+    return {"name": "Page%d" % page, "components": [FILL], "children": children}
+
+
+def unlock_board():
+    board = picture("menu_board", (560, 340), (0.1, 0.1, 0.14, 0.96), border=4)
+    return {"name": "UnlockBoard", "active": False, "components": [
+        rect(0, 0, 560, 340), {"type": "Image", "sprite": board}], "children": [
+        label("Title", 0, 110, 500, 60, "LEVEL LOCKED", 40),
+        label("Hint", 0, 40, 500, 60, "Watch a video to open it now", 26, (0.85, 0.85, 0.9, 1)),
+        button("UnlockButton", 0, -50, 340, 90, picture("menu_unlock", (340, 90), GREEN, "WATCH VIDEO"), []),
+        button("CloseButton", 0, -135, 200, 60, picture("menu_close", (200, 60), GREY, "NOT NOW", font=22),
+               [on("/Canvas/LevelPanel/UnlockBoard", "CloseBoardButton", "Close")],
+               extra=[{"type": "CloseBoardButton", "Board": "/Canvas/LevelPanel/UnlockBoard"}]),
+    ]}
+
+
+def level_panel():
+    picture("menu_next", (160, 80), BLUE, "NEXT >")
+    picture("menu_prev", (160, 80), BLUE, "< BACK")
+    bg = picture("menu_bg_levels", (64, 64), (0.14, 0.2, 0.3, 1), border=0)
+    return panel("LevelPanel", bg, [level_page(p) for p in range(3)] + [
+        button("MenuButton", -540, 300, 160, 70, picture("menu_home", (160, 70), GREY, "MENU"),
+               [level_call("BackToManuButton")]),
+        unlock_board(),
+    ], active=False)
+
+
+def drone_card(d):
+    store = "/Canvas/StorePanel"
+    card = picture("menu_card_%d" % d, (520, 300), (0.2, 0.24, 0.32, 1), DRONES[d], font=40)
+    children = [
+        button("ChooseButton", 0, -110, 240, 70, "menu_choose",
+               [on(store, "StoreDroneScript", "Drone%dPrefSet" % (d + 2))]),
+    ]
+    if d > 0:
+        children.append(button("BackButton", -340, 0, 120, 90, "menu_prev_card",
+                               [on(store, "StoreDroneScript", "GoBackDrone%d" % (d - 1))]))
+    if d < 2:
+        children.append(button("NextButton", 340, 0, 120, 90, "menu_next_card",
+                               [on(store, "StoreDroneScript", "GoNextDrone%d" % (d + 2))]))
+    # Shown until the store opens; every drone can be chosen.
+    children.append({"name": "DroneLock%d" % d, "components": [
+        rect(0, 0, 520, 300), {"type": "Image", "sprite": "menu_card_lock"}]})
+    return {"name": "DroneCard%d" % d, "components": [rect(0, 120, 520, 300), {"type": "Image", "sprite": card}],
+            "children": children}
+
+
+def store_panel():
+    picture("menu_choose", (240, 70), GREEN, "FLY THIS ONE", font=24)
+    picture("menu_prev_card", (120, 90), BLUE, "<", font=44)
+    picture("menu_next_card", (120, 90), BLUE, ">", font=44)
+    picture("menu_card_lock", (520, 300), (0, 0, 0, 0.7), "LOCKED", font=40, border=0)
+    picture("menu_nudge", (180, 70), BLUE, "LIFT", font=24)
+    # The toggle's two looks; its controller compares these names.
+    picture("button Normal", (180, 70), GREY, "SINK", font=24)
+    picture("button_drop", (180, 70), ORANGE, "STOP", font=24)
+    # Mostly see-through: the preview models stand behind the lower half.
+    bg = picture("menu_bg_store", (64, 64), (0.08, 0.1, 0.16, 0.55), border=0)
+    store = "/Canvas/StorePanel"
+    return panel("StorePanel", bg, [
+        label("Title", 0, 315, 600, 60, "DRONE STORE", 44),
+        drone_card(0), drone_card(1), drone_card(2),
+        {"name": "AltitudeSlider", "components": [
+            rect(-420, -200, 60, 240),
+            {"type": "Slider", "minValue": -1, "maxValue": 1, "value": 0, "direction": "BottomToTop",
+             "onValueChanged": [on(store + "/AltitudeSlider", "SliderScript", "ChangeCraft")]},
+            {"type": "SliderScript", "SliderValue": store + "/AltitudeSlider"}]},
+        button("NudgeButton", 0, -290, 180, 70, "menu_nudge",
+               [on(store + "/NudgeButton", "ChangeSprite", "OnClickGetHight")],
+               extra=[{"type": "ChangeSprite"}]),
+        button("Button", 420, -290, 180, 70, "button Normal",
+               [on(store + "/Button", "AirCraftController", "changeSprite")],
+               extra=[{"type": "AirCraftController", "Normal": ["button Normal", "button_drop"]}]),
+        button("StoreBackButton", -540, 300, 160, 70, "menu_home", [menu_call("StoreBackButton")]),
+    ], active=False, extra=[{
+        "type": "StoreDroneScript",
+        "DroneModels": [store + "/DroneCard%d" % d for d in range(3)],
+        "DroneModelsLock": [store + "/DroneCard%d/DroneLock%d" % (d, d) for d in range(3)],
+    }])
+
+
+def level_paths(state):
+    return ["/Canvas/LevelPanel/Page%d/Level%d/%s" % (lv // 6, lv, state) for lv in range(18)]
+
+
+def preview(name, x, color):
+    return {"name": name, "position": [x, -1.6, 0], "scale": [1.4, 0.3, 1.4], "components": [
+        {"type": "MeshRenderer", "mesh": "Cube", "color": list(color)}]}
+
+
+def scene():
+    return {"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 100,
+             "clearFlags": "SolidColor", "backgroundColor": [0.08, 0.1, 0.14, 1]}]},
+        {"name": "Directional Light", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1}]},
+        # The models the store's preview controls move up and down.
+        {"name": "Previews", "children": [
+            preview("drone_model_InWorking1", -4, (0.15, 0.15, 0.18, 1)),
+            preview("drone_model_1", 0, (0.8, 0.1, 0.1, 1)),
+            preview("drone_model_InWorking", 4, (0.95, 0.95, 0.95, 1)),
+        ]},
+        {"name": "AdManager", "components": [{"type": "AdManager"}]},
+        {"name": "IniAdManager", "components": [
+            {"type": "iniadmanager", "kefuobj": "/Canvas/MainPanel/KeFuButton",
+             "moregameobj": "/Canvas/MainPanel/MoreGameButton"}]},
+        {"name": "Canvas", "components": [
+            {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+            {"type": "Main_Manu_Script", "AllPrefebs": [
+                "/Canvas/MainPanel", "/Canvas/FAQPanel", "/Canvas/LoadingPanel", "/Canvas/LevelPanel",
+                "/Canvas/StorePanel"]},
+            {"type": "LevelSelevtion",
+             "UnlockBoard": "/Canvas/LevelPanel/UnlockBoard",
+             "UnlockButton": "/Canvas/LevelPanel/UnlockBoard/UnlockButton",
+             "Panel": ["/Canvas/LevelPanel/Page%d" % p for p in range(3)],
+             "de_aztec_UnLockedButton": level_paths("Unlocked"),
+             "de_aztec_LockedButton": level_paths("Locked")},
+        ], "children": [main_panel(), faq_panel(), loading_panel(), level_panel(), store_panel()]},
+    ]}
+
+
+def drone_bodies():
+    """The three drone bodies and their chooser, for the drone of the mission scene."""
+    def body(d, scale, color):
+        o = {"name": "DroneBody%d" % d}
+        if d:
+            o["active"] = False
+        o["scale"] = scale
+        o["components"] = [{"type": "MeshRenderer", "mesh": "Cube", "color": color}]
+        return o
+    return {"objects": [{"name": "MenuDroneBodies", "components": [
+        {"type": "DroneBodyEnable", "DroneBody": ["/MenuDroneBodies/DroneBody%d" % d for d in range(3)]}],
+        "children": [
+            body(0, [1.2, 0.25, 1.2], [0.15, 0.15, 0.18, 1]),
+            body(1, [1.3, 0.2, 1], [0.8, 0.1, 0.1, 1]),
+            body(2, [1, 0.3, 1.3], [0.95, 0.95, 0.95, 1]),
+        ]}]}
+
+
+def main():
+    doc = scene()
+    write("scenes/ManuBackUp.yaml",
+          ["The menu scene: main, help, loading, level choice and store panels on one canvas."], doc)
+    write("prefabs/MenuDroneBodies.yaml",
+          ["The three drone bodies; the one chosen in the store is shown when the mission starts."],
+          drone_bodies())
+    write_pictures()
+
+
+if __name__ == "__main__":
+    main()

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
@@ -19,13 +23,31 @@ namespace fs = std::filesystem;
 
 SettingsStore::SettingsStore(const fs::path& file) : file_(file) {
   if (file_.empty()) return;
-  if (!Open() || !LoadAll()) {
-    MoveAside("it could not be read as a settings store");
-    if (!Open() || !LoadAll()) {
-      Log::Write("settings: cannot create " + file_.string() + "; progress is kept in memory only", Log::Level::Error);
-      CloseDb();
-    }
+  int rc = Open();
+  if (rc == SQLITE_OK) rc = LoadAll();
+  if (rc == SQLITE_OK) return;
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    // Another program holds the file: it is not damaged, so it stays where it
+    // is and this run keeps its progress in memory.
+    Log::Write("settings: " + file_.string() + " is in use by another program (" + sqlite3_errstr(rc) +
+                   "); progress of this run is kept in memory only",
+               Log::Level::Error);
+    CloseDb();
+    return;
   }
+  std::error_code ec;
+  if (fs::exists(file_, ec) && MoveAside(std::string("it could not be read as a settings store (") +
+                                         sqlite3_errstr(rc) + ")")) {
+    rc = Open();
+    if (rc == SQLITE_OK) rc = LoadAll();
+    if (rc == SQLITE_OK) return;
+  }
+  Log::Write("settings: cannot open " + file_.string() + " (" + sqlite3_errstr(rc) +
+                 "); progress is kept in memory only",
+             Log::Level::Error);
+  CloseDb();
+  map_.clear();
 }
 
 SettingsStore::~SettingsStore() {
@@ -41,14 +63,15 @@ void SettingsStore::CloseDb() {
   db_ = nullptr;
 }
 
-bool SettingsStore::Open() {
+int SettingsStore::Open() {
   CloseDb();
   bool fresh = !fs::exists(file_);
-  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK)
-    return false;
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) return rc;
   if (fresh) ::chmod(file_.c_str(), 0600);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, busyTimeoutMs);
+  sqlite3_extended_result_codes(db_, 1);
   // WAL: a commit is atomic on disk, so a killed process loses at most the
   // writes since the last flush and never leaves a half-written store.
   const char* setup =
@@ -56,27 +79,30 @@ bool SettingsStore::Open() {
       "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
       " ival INTEGER, fval REAL, sval TEXT);";
-  if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  if (sqlite3_prepare_v2(db_,
-                         "INSERT INTO prefs(key,type,ival,fval,sval) VALUES(?1,?2,?3,?4,?5) "
-                         "ON CONFLICT(key) DO UPDATE SET type=?2, ival=?3, fval=?4, sval=?5",
-                         -1, &upsert_, nullptr) != SQLITE_OK)
-    return false;
-  if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key=?1", -1, &erase_, nullptr) != SQLITE_OK) return false;
-  return true;
+  if ((rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
+  if ((rc = sqlite3_prepare_v2(db_,
+                               "INSERT INTO prefs(key,type,ival,fval,sval) VALUES(?1,?2,?3,?4,?5) "
+                               "ON CONFLICT(key) DO UPDATE SET type=?2, ival=?3, fval=?4, sval=?5",
+                               -1, &upsert_, nullptr)) != SQLITE_OK)
+    return rc;
+  return sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key=?1", -1, &erase_, nullptr);
 }
 
-bool SettingsStore::LoadAll() {
+int SettingsStore::LoadAll() {
   sqlite3_stmt* check = nullptr;
-  bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW &&
-            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW)
+      rc = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok" ? SQLITE_OK
+                                                                                                  : SQLITE_CORRUPT;
+  }
   sqlite3_finalize(check);
-  if (!ok) return false;
+  if (rc != SQLITE_OK) return rc;
   sqlite3_stmt* q = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key,type,ival,fval,sval FROM prefs", -1, &q, nullptr) != SQLITE_OK) return false;
+  if ((rc = sqlite3_prepare_v2(db_, "SELECT key,type,ival,fval,sval FROM prefs", -1, &q, nullptr)) != SQLITE_OK)
+    return rc;
   map_.clear();
-  int rc;
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
     const unsigned char* k = sqlite3_column_text(q, 0);
     if (!k) continue;
@@ -90,28 +116,39 @@ bool SettingsStore::LoadAll() {
     map_[reinterpret_cast<const char*>(k)] = std::move(v);
   }
   sqlite3_finalize(q);
-  return rc == SQLITE_DONE;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void SettingsStore::MoveAside(const std::string& why) {
+bool SettingsStore::MoveAside(const std::string& why) {
   CloseDb();
-  auto stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
-  fs::path aside = file_;
-  aside += ".corrupt-" + stamp;
+  map_.clear();
+  const std::string stamp = ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   std::error_code ec;
+  // A second damaged file within the same second must not replace the first.
+  fs::path aside = file_;
+  aside += stamp;
+  for (int n = 1; fs::exists(aside, ec); ++n) {
+    aside = file_;
+    aside += stamp + "-" + std::to_string(n);
+  }
   fs::rename(file_, aside, ec);
+  if (ec) {
+    Log::Write("settings: " + file_.string() + ": " + why + "; it cannot be moved aside (" + ec.message() + ")",
+               Log::Level::Error);
+    return false;
+  }
   for (const char* extra : {"-wal", "-shm"}) {
     fs::path side = file_;
     side += extra;
     fs::path sideAside = aside;
     sideAside += extra;
-    if (fs::exists(side)) fs::rename(side, sideAside, ec);
+    if (fs::exists(side, ec)) fs::rename(side, sideAside, ec);
   }
   movedAside_ = aside;
-  map_.clear();
   Log::Write("settings: " + file_.string() + ": " + why + "; moved aside to " + aside.string() +
                  " and starting on a fresh store",
              Log::Level::Error);
+  return true;
 }
 
 SettingsStore::Value& SettingsStore::slot(std::string_view key) {
@@ -286,10 +323,20 @@ int RunSettingsCommand(const std::vector<std::string>& args, const fs::path& dat
   if (args.empty()) return usage();
   const std::string& verb = args[0];
   SettingsStore store(PrepareDir(dataDir.empty() ? DefaultDataDir() : dataDir));
+  if (!store.persistent()) {
+    err << "settings: cannot open " << store.file().string() << "\n";
+    return 1;
+  }
   auto show = [&](const SettingsStore::Entry& e) {
     switch (e.type) {
       case SettingsStore::Type::Int: out << e.key << "\tint\t" << e.i << "\n"; break;
-      case SettingsStore::Type::Float: out << e.key << "\tfloat\t" << e.f << "\n"; break;
+      case SettingsStore::Type::Float: {
+        // The shortest text that reads back as the same float.
+        char buf[32];
+        auto end = std::to_chars(buf, buf + sizeof buf, e.f).ptr;
+        out << e.key << "\tfloat\t" << std::string_view(buf, end - buf) << "\n";
+        break;
+      }
       case SettingsStore::Type::String: out << e.key << "\tstring\t" << e.s << "\n"; break;
     }
   };
@@ -319,9 +366,10 @@ int RunSettingsCommand(const std::vector<std::string>& args, const fs::path& dat
       store.SetInt(key, static_cast<std::int32_t>(v));
     } else if (type == "float") {
       char* end = nullptr;
+      errno = 0;
       float v = std::strtof(value.c_str(), &end);
-      if (value.empty() || *end) {
-        err << "settings: '" << value << "' is not a number\n";
+      if (value.empty() || *end || errno == ERANGE || !std::isfinite(v)) {
+        err << "settings: '" << value << "' is not a finite 32-bit float\n";
         return 2;
       }
       store.SetFloat(key, v);

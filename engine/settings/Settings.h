@@ -65,6 +65,11 @@ class SettingsStore {
   const std::filesystem::path& file() const { return file_; }
   // Where a damaged file was moved to, if one was.
   const std::filesystem::path& movedAside() const { return movedAside_; }
+  // False when a file was asked for but could not be opened: the store then
+  // lives in memory only for this run.
+  bool persistent() const { return db_ != nullptr; }
+  // How long an open or a flush waits for another program's lock on the file.
+  static inline int busyTimeoutMs = 2000;
 
  private:
   struct Hash {
@@ -99,10 +104,11 @@ class SettingsStore {
     return it == map_.end() ? nullptr : &it->second;
   }
   Value& slot(std::string_view key);
-  bool Open();
-  bool LoadAll();
+  // SQLite result codes.
+  int Open();
+  int LoadAll();
   void CloseDb();
-  void MoveAside(const std::string& why);
+  bool MoveAside(const std::string& why);
 
   std::filesystem::path file_;
   std::filesystem::path movedAside_;

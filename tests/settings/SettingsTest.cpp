@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -127,6 +128,73 @@ TEST(SettingsStore, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
   SettingsStore again(file);
   EXPECT_EQ(again.GetInt("LevelSelection"), 2);
   EXPECT_TRUE(again.movedAside().empty());
+  // A second damaged file in the same second keeps the first copy too.
+  fs::path other = dir.path / "other.db", asides[2];
+  for (fs::path& aside : asides) {
+    {
+      std::ofstream junk(other, std::ios::binary | std::ios::trunc);
+      junk << std::string(4096, 'x');
+    }
+    SettingsStore damaged(other);
+    aside = damaged.movedAside();
+  }
+  ASSERT_FALSE(asides[0].empty());
+  ASSERT_FALSE(asides[1].empty());
+  EXPECT_NE(asides[0], asides[1]);
+  EXPECT_TRUE(fs::exists(asides[0]));
+  EXPECT_TRUE(fs::exists(asides[1]));
+}
+
+TEST(SettingsStore, FileInUseByAnotherProgramIsLeftAlone) {
+  TempDir dir;
+  fs::path file = dir.path / "settings.db";
+  {
+    SettingsStore s(file);
+    s.SetInt("LevelSelection", 9);
+  }
+  // Another connection holds the file locked while the game starts.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET ival=ival;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const int savedTimeout = SettingsStore::busyTimeoutMs;
+  SettingsStore::busyTimeoutMs = 50;
+  {
+    SettingsStore s(file);
+    EXPECT_FALSE(s.persistent());
+    EXPECT_TRUE(s.movedAside().empty()) << "a locked store is not damaged";
+    s.SetInt("LevelSelection", 1);  // this run's progress stays in memory
+    EXPECT_EQ(s.GetInt("LevelSelection"), 1);
+  }
+  SettingsStore::busyTimeoutMs = savedTimeout;
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  for (auto& e : fs::directory_iterator(dir.path))
+    EXPECT_EQ(e.path().string().find(".corrupt-"), std::string::npos) << e.path();
+  SettingsStore after(file);
+  EXPECT_TRUE(after.persistent());
+  EXPECT_EQ(after.GetInt("LevelSelection"), 9);
+}
+
+TEST(SettingsStore, FolderThatCannotBeCreatedKeepsProgressInMemoryAndSaysSo) {
+  TempDir dir;
+  fs::path blocker = dir.path / "not-a-folder";
+  std::ofstream(blocker) << "x";
+  Log::StartCapture();
+  Log::ClearCapture();
+  std::ostringstream out, err;
+  int rc = RunSettingsCommand({"list"}, blocker / "data", out, err);
+  std::vector<std::string> lines = Log::captured();
+  Log::StopCapture();
+  EXPECT_EQ(rc, 1) << "an empty list would claim a store that was never read";
+  EXPECT_NE(err.str().find("cannot open"), std::string::npos) << err.str();
+  for (auto& line : lines) EXPECT_EQ(line.find("moved aside"), std::string::npos) << line;
+  SettingsStore s(blocker / "data" / kSettingsFileName);
+  EXPECT_FALSE(s.persistent());
+  EXPECT_TRUE(s.movedAside().empty());
+  s.SetInt("LevelSelection", 3);
+  EXPECT_EQ(s.GetInt("LevelSelection"), 3);
 }
 
 TEST(SettingsModule, FlushesOnSceneUnloadQuitAndAtMostOncePerInterval) {
@@ -167,9 +235,14 @@ TEST(SettingsCommand, ListGetSetResetAndBadInput) {
   EXPECT_EQ(text, "LevelSelection\tint\t3\n");
   EXPECT_EQ(run({"list"}, &text), 0);
   EXPECT_EQ(text, "LevelSelection\tint\t3\nVersionNum\tstring\tOppo\nf\tfloat\t2.5\n");
+  // A float reads back exactly as it was given.
+  EXPECT_EQ(run({"set", "g", "float", "0.1234567"}), 0);
+  EXPECT_EQ(run({"get", "g"}, &text), 0);
+  EXPECT_EQ(text, "g\tfloat\t0.1234567\n");
   struct Bad { std::vector<std::string> args; int rc; };
   for (const Bad& b : {Bad{{"set", "k", "double", "1"}, 2}, Bad{{"set", "k", "int", "1.5"}, 2},
-                       Bad{{"set", "k", "int", "99999999999"}, 2}, Bad{{"set", "k", "float", "abc"}, 2},
+                       Bad{{"set", "k", "int", "99999999999"}, 2}, Bad{{"set", "k", "float", "abc"}, 2}, Bad{{"set", "k", "float", "1e999"}, 2},
+                       Bad{{"set", "k", "float", "nan"}, 2}, Bad{{"set", "k", "float", "inf"}, 2},
                        Bad{{"get", "missing"}, 1}, Bad{{"frobnicate"}, 2}, Bad{{}, 2}}) {
     EXPECT_EQ(run(b.args), b.rc) << b.args.size();
   }

@@ -1,0 +1,9 @@
+#include "flight/LookAt.h"
+
+#include "engine/core/Registry.h"
+
+DH_COMPONENT(LookAt) { t.field("target", &LookAt::target); }
+
+void LookAt::Update() {
+  if (eng::Transform* t = target.get()) transform().LookAt(t->position());
+}

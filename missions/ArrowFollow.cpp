@@ -1,0 +1,9 @@
+#include "missions/ArrowFollow.h"
+
+#include "engine/core/Registry.h"
+
+DH_COMPONENT(ArrowFollow) { t.field("targett", &ArrowFollow::targett); }
+
+void ArrowFollow::Update() {
+  if (eng::Transform* t = targett.get()) transform().LookAt(t->position());
+}

@@ -209,3 +209,25 @@ TEST_F(PhysicsTest, AChildColliderReportsToItselfAndToItsBody) {
   EXPECT_EQ(pd->Count("TriggerEnter"), 1);
   EXPECT_EQ(ph->Count("TriggerEnter"), 1);
 }
+
+// A trigger switched to a solid collider at run time stops bodies from then on.
+TEST_F(PhysicsTest, SwitchingATriggerToSolidTakesEffectAtTheNextStep) {
+  auto* pad = Object("pad", {0, 0, 0});
+  auto* box = Box(pad, {4, 0.5f, 4}, true);
+  auto* ball = Object("ball", {0, 2, 0});
+  ball->AddComponent<SphereCollider>()->radius = 0.25f;
+  auto* rb = Body(ball);
+  auto* p = ball->AddComponent<EventProbe>();
+  Step(60);
+  EXPECT_LT(ball->transform().position().y, -1.f);  // fell through
+  EXPECT_EQ(p->Count("TriggerEnter"), 1);
+  EXPECT_EQ(p->Count("CollisionEnter"), 0);
+
+  box->isTrigger = false;
+  ball->transform().SetPosition({0, 2, 0});
+  rb->velocity = Vector3(0);
+  Step(100);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);  // rests on the pad's top (0.25) plus its radius
+  EXPECT_EQ(p->Count("CollisionEnter"), 1);
+  EXPECT_EQ(p->Count("TriggerEnter"), 1);
+}

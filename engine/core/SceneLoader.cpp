@@ -375,10 +375,15 @@ class FileLoad final : public LoadContext {
     where_.field.clear();
     if (LineOf(c)) where_.line = LineOf(c);
     if (!c.IsMap()) Fail(c, "expected a component (a map with 'type'), found " + detail::Describe(c));
+    // The type goes under `type`, or under `component` for a type that has
+    // a field called "type" of its own (a light's kind).
     Given typeNode;
+    std::string typeKey = "type";
     for (auto it = c.begin(); it != c.end(); ++it)
-      if (it->first.Scalar() == "type") {
-        if (typeNode.IsDefined()) Fail(it->first, "key 'type' given twice");
+      if (it->first.Scalar() == "component") typeKey = "component";
+    for (auto it = c.begin(); it != c.end(); ++it)
+      if (it->first.Scalar() == typeKey) {
+        if (typeNode.IsDefined()) Fail(it->first, "key '" + typeKey + "' given twice");
         typeNode = it->second;
       }
     if (!typeNode.IsDefined()) Fail(c, "component without a 'type'");
@@ -394,7 +399,7 @@ class FileLoad final : public LoadContext {
     std::vector<std::string> seen;
     for (auto it = c.begin(); it != c.end(); ++it) {
       const std::string key = it->first.Scalar();
-      if (key == "type") continue;
+      if (key == typeKey) continue;
       where_.field = key;
       where_.line = LineOf(it->first);
       for (const auto& s : seen)

@@ -14,6 +14,8 @@
 //           mass: 1
 //         - type: RayCastingForDetect
 //           raycastObject: /Drone/RayCasting Object
+//         - component: Light  # `component` names the type when it has a field "type"
+//           type: Point
 //       children:
 //         - name: RayCasting Object
 //     - prefab: Bottle       # a copy of content/prefabs/Bottle.yaml

@@ -189,3 +189,30 @@ objects:
   EXPECT_TRUE(p->items.empty());
   EXPECT_EQ(p->label, "");
 }
+
+namespace {
+// A type with a field called "type" of its own, as a light has.
+struct Kinded : Component {
+  std::string type;
+  int level = 0;
+};
+DH_COMPONENT(Kinded) {
+  t.field("type", &Kinded::type);
+  t.field("level", &Kinded::level);
+}
+}  // namespace
+
+TEST_F(LoaderTest, ComponentKeyNamesTheTypeWhenItHasAFieldCalledType) {
+  Load(R"(
+objects:
+  - name: Lamp
+    components:
+      - component: Kinded
+        type: Point
+        level: 2
+)");
+  auto* k = world().Find("Lamp")->GetComponent<Kinded>();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->type, "Point");
+  EXPECT_EQ(k->level, 2);
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LoaderProbe.h"
+#include "engine/core/Registry.h"
 
 using namespace eng;
 

@@ -414,11 +414,13 @@ class RenderModule::Gpu : public RenderBackend {
 
     if (mode == 0) {
       // The nearest point lights in reach, as many as the quality allows.
-      const Vector3 p = r.transform().position();
+      Vector3 p;
+      float radius;
+      r.WorldBoundingSphere(p, radius);
       std::vector<std::pair<float, Light*>> near;
       for (Light* l : lights_) {
         const float d = glm::length(l->transform().position() - p);
-        if (d < l->range + r.transform().lossyScale().x) near.emplace_back(d, l);
+        if (d < l->range + radius) near.emplace_back(d, l);
       }
       std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
       const int n = std::min<int>({static_cast<int>(near.size()), 4, QualitySettings::pixelLightCount()});

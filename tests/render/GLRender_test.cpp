@@ -9,6 +9,7 @@
 #include "Xvfb.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
@@ -267,4 +268,73 @@ TEST_F(GLRenderTest, WindowLoopWritesTheScreenshotOfTheAskedFrame) {
   const std::uint8_t* corner = data + (110u * 160u + 150u) * 4u;
   EXPECT_TRUE(Near({corner[0], corner[1], corner[2], 255}, kClear));
   stbi_image_free(data);
+}
+
+TEST_F(GLRenderTest, MirrorShaderSamplesItsReflectionThroughTheProjectionMatrix) {
+  // The "reflection" is rendered from the viewer's own pose: sampled through
+  // the viewer's projection it must land exactly where the scene would be.
+  Camera* cam = SolidCamera({0, 0, -1});
+  cam->cullingMask = 1 << 0;
+  auto rt = std::make_shared<RenderTexture>(128, 96, 16);
+  Camera* refl = MakeCamera("Reflection", {0, 0, -1});
+  refl->SetEnabled(false);
+  refl->clearFlags = CameraClearFlags::SolidColor;
+  refl->backgroundColor = Color::white();
+  refl->cullingMask = 1 << 1;
+  refl->targetTexture = rt;
+  MeshRenderer* cube = MakeShape("Cube", PrimitiveType::Cube, {0, 1.2f, 4}, 1);
+  auto unlitRed = std::make_shared<Material>("Unlit/Color");
+  unlitRed->SetColor(Color::red());
+  cube->SetSharedMaterial(unlitRed);
+
+  MeshRenderer* surface = MakeShape("Surface", PrimitiveType::Quad, {0, 0, 0});
+  surface->transform().SetLocalScale({4, 4, 1});
+  auto mirror = std::make_shared<Material>("Mirror");
+  mirror->SetColor(Color::black());
+  surface->SetSharedMaterial(mirror);
+
+  refl->Render();
+  mirror->SetTexture("_ReflectionTex", rt);
+  const Matrix4x4 toTexture = glm::scale(glm::translate(Matrix4x4(1.f), Vector3(0.5f)), Vector3(0.5f));
+  mirror->SetMatrix("_ProjMatrix", toTexture * cam->projectionMatrix() * cam->worldToCameraMatrix() *
+                                       surface->transform().localToWorldMatrix());
+
+  Image img = Frame();
+  const Vector3 cubeOnScreen = cam->WorldToScreenPoint(cube->transform().position());
+  const int cx = static_cast<int>(cubeOnScreen.x), cy = 96 - 1 - static_cast<int>(cubeOnScreen.y);
+  EXPECT_TRUE(Near(img.at(cx, cy), Color::red(), 30)) << "the reflected cube where the scene has it";
+  EXPECT_TRUE(Near(img.at(64, 80), Color::white(), 30)) << "the reflection's background below it";
+
+  // Half strength mixes the reflection with the surface's own black.
+  mirror->SetFloat("_ReflectionStrength", 0.5f);
+  EXPECT_TRUE(Near(Frame().at(64, 80), Color(0.5f, 0.5f, 0.5f, 1), 30));
+}
+
+TEST_F(GLRenderTest, PointLightsLightWithinRangeUpToThePixelLightCount) {
+  Camera* cam = MakeCamera("Cam", {0, 6, 0}, {90, 0, 0}, "MainCamera");  // looking straight down
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::black();
+  MakeShape("Floor", PrimitiveType::Plane, {0, 0, 0});
+  // No sun: the floor only gets what the lamp gives beside the ambient.
+  auto* sun = world().CreateObject("Sun")->AddComponent<Light>();
+  sun->intensity = 0;
+  auto* lamp = world().CreateObject("Lamp")->AddComponent<Light>();
+  lamp->type = LightType::Point;
+  lamp->range = 3;
+  lamp->intensity = 2;
+  lamp->transform().SetPosition({-2, 1, 0});
+
+  const Vector3 under = cam->WorldToScreenPoint({-2, 0, 0});
+  const Vector3 far = cam->WorldToScreenPoint({3, 0, 0});
+  auto brightness = [&](const Image& img, Vector3 s) {
+    const Rgba p = img.at(static_cast<int>(s.x), 95 - static_cast<int>(s.y));
+    return p.r + p.g + p.b;
+  };
+  Image lit = Frame();
+  EXPECT_GT(brightness(lit, under), brightness(lit, far) + 100) << "bright under the lamp, ambient out of its range";
+
+  QualitySettings::SetPixelLightCount(0);
+  Image unlit = Frame();
+  QualitySettings::SetPixelLightCount(4);
+  EXPECT_NEAR(brightness(unlit, under), brightness(unlit, far), 6) << "no per-pixel lights: ambient everywhere";
 }

@@ -114,7 +114,6 @@ GameObject* World::CreateTemplate(std::string name) {
 
 void World::OnComponentAdded(Component& c) {
   components_.push_back(&c);
-  pendingStart_.push_back(&c);
   unsigned steps = c.typeInfo() ? c.typeInfo()->steps : kStepAll;
   if (steps & kStepUpdate) updates_.push_back(&c);
   if (steps & kStepLateUpdate) lateUpdates_.push_back(&c);
@@ -123,6 +122,7 @@ void World::OnComponentAdded(Component& c) {
   GameObject& go = c.gameObject();
   if (loading_ > 0 || go.isTemplate_ || !go.activeInHierarchy()) return;
   c.awoken_ = true;
+  pendingStart_.push_back(&c);
   Guarded(c, "Awake", [&] { c.Awake(); });
   if (c.enabled() && !c.IsDestroyed() && go.activeInHierarchy() && !c.enabledCalled_) {
     c.enabledCalled_ = true;
@@ -136,6 +136,7 @@ void World::CallEnableChain(GameObject& go) {
     if (c->IsDestroyed()) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
+      pendingStart_.push_back(c);
       Guarded(*c, "Awake", [&] { c->Awake(); });
     }
     if (c->enabled() && !c->enabledCalled_ && go.activeInHierarchy()) {
@@ -181,6 +182,7 @@ void World::OnEnabledChanged(Component& c) {
   if (c.enabled() && !c.enabledCalled_) {
     if (!c.awoken_) {
       c.awoken_ = true;
+      pendingStart_.push_back(&c);
       Guarded(c, "Awake", [&] { c.Awake(); });
     }
     c.enabledCalled_ = true;
@@ -435,6 +437,8 @@ std::size_t World::objectCount() const {
 
 // ---------------------------------------------------------------- frame steps
 
+// Only awoken components wait here: one on an object that was never active
+// costs the frame nothing.
 void World::RunStarts() {
   for (std::size_t i = 0; i < pendingStart_.size();) {
     Component* c = pendingStart_[i];

@@ -10,10 +10,16 @@
 //                                   trigger never produces collision events).
 //
 // Enter comes in the first step of an overlap, Stay in every following step
-// while it lasts, Exit in the first step without it. Pairs of colliders that
-// can never move (no body, never moved by script) are not tested. Events go
-// to every live component of the collider's object and, when the collider
-// belongs to a body on another object, of the body's object too.
+// while it lasts, Exit in the first step without it. Overlaps are found at
+// the poses the step starts from (script moves included), so a body that the
+// step itself carries into a trigger reports it one step later. Pairs of
+// colliders that can never move (no body, never moved by script) are not
+// tested. Events go to every live component of the collider's object and,
+// when the collider belongs to a body on another object, of the body's object
+// too. A handler that removes either party ends that event for the rest.
+//
+// Static colliders that have never moved are batched into one Bullet object
+// (solids and triggers apart); the first script move takes a collider out.
 #include <memory>
 #include <vector>
 

@@ -264,7 +264,7 @@ def unlock_board():
         label("Hint", 0, 40, 500, 60, "Watch a video to open it now", 26, (0.85, 0.85, 0.9, 1)),
         button("UnlockButton", 0, -50, 340, 90, picture("menu_unlock", (340, 90), GREEN, "WATCH VIDEO"), []),
         button("CloseButton", 0, -135, 200, 60, picture("menu_close", (200, 60), GREY, "NOT NOW", font=22),
-               [on("/Canvas/LevelPanel/UnlockBoard", "CloseBoardButton", "Close")],
+               [on("/Canvas/LevelPanel/UnlockBoard/CloseButton", "CloseBoardButton", "Close")],
                extra=[{"type": "CloseBoardButton", "Board": "/Canvas/LevelPanel/UnlockBoard"}]),
     ]}
 
@@ -280,31 +280,37 @@ def level_panel():
     ], active=False)
 
 
+CARD_X = [-420, 0, 420]
+CARD_W, CARD_H = 380, 300
+
+
 def drone_card(d):
+    """Side by side while the store opens; leafing leaves one."""
     store = "/Canvas/StorePanel"
-    card = picture("menu_card_%d" % d, (520, 300), (0.2, 0.24, 0.32, 1), DRONES[d], font=40)
+    card = picture("menu_card_%d" % d, (CARD_W, CARD_H), (0.2, 0.24, 0.32, 1), DRONES[d], font=36)
     children = [
-        button("ChooseButton", 0, -110, 240, 70, "menu_choose",
+        button("ChooseButton", 0, -105, 220, 60, "menu_choose",
                [on(store, "StoreDroneScript", "Drone%dPrefSet" % (d + 2))]),
     ]
     if d > 0:
-        children.append(button("BackButton", -340, 0, 120, 90, "menu_prev_card",
+        children.append(button("BackButton", -145, 0, 70, 90, "menu_prev_card",
                                [on(store, "StoreDroneScript", "GoBackDrone%d" % (d - 1))]))
     if d < 2:
-        children.append(button("NextButton", 340, 0, 120, 90, "menu_next_card",
+        children.append(button("NextButton", 145, 0, 70, 90, "menu_next_card",
                                [on(store, "StoreDroneScript", "GoNextDrone%d" % (d + 2))]))
     # Shown until the store opens; every drone can be chosen.
     children.append({"name": "DroneLock%d" % d, "components": [
-        rect(0, 0, 520, 300), {"type": "Image", "sprite": "menu_card_lock"}]})
-    return {"name": "DroneCard%d" % d, "components": [rect(0, 120, 520, 300), {"type": "Image", "sprite": card}],
+        FILL, {"type": "Image", "sprite": "menu_card_lock"}]})
+    return {"name": "DroneCard%d" % d,
+            "components": [rect(CARD_X[d], 110, CARD_W, CARD_H), {"type": "Image", "sprite": card}],
             "children": children}
 
 
 def store_panel():
-    picture("menu_choose", (240, 70), GREEN, "FLY THIS ONE", font=24)
-    picture("menu_prev_card", (120, 90), BLUE, "<", font=44)
-    picture("menu_next_card", (120, 90), BLUE, ">", font=44)
-    picture("menu_card_lock", (520, 300), (0, 0, 0, 0.7), "LOCKED", font=40, border=0)
+    picture("menu_choose", (220, 60), GREEN, "FLY THIS ONE", font=22)
+    picture("menu_prev_card", (70, 90), BLUE, "<", font=40)
+    picture("menu_next_card", (70, 90), BLUE, ">", font=40)
+    picture("menu_card_lock", (CARD_W, CARD_H), (0, 0, 0, 0.7), "LOCKED", font=40, border=0)
     picture("menu_nudge", (180, 70), BLUE, "LIFT", font=24)
     # The toggle's two looks; its controller compares these names.
     picture("button Normal", (180, 70), GREY, "SINK", font=24)

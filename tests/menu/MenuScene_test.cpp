@@ -1,0 +1,195 @@
+// The menu scene as a player meets it: only pointer presses on its buttons,
+// the desktop host playing or skipping the adverts, the mission scene loaded
+// for real.
+#include "MenuFixture.h"
+#include "core/Progress.h"
+#include "menu/AdManager.h"
+
+using namespace menu_paths;
+
+namespace {
+
+struct MenuScene : ::testing::Test {
+  explicit MenuScene(const MenuSetup& s = {}) : run(s) {}
+  void SetUp() override {
+    run.engine->LoadSceneNow("ManuBackUp");
+    run.Step();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(run.engine->errors().empty()) << run.engine->errors().front();
+  }
+  std::set<int> OpenLevels() const {
+    std::set<int> open;
+    for (int level = 0; level < progress::kLevelCount; ++level) {
+      const bool u = run.Obj(Unlocked(level))->activeSelf(), l = run.Obj(Locked(level))->activeSelf();
+      EXPECT_NE(u, l) << "level " << level << " must show exactly one of its buttons";
+      if (u) open.insert(level);
+    }
+    return open;
+  }
+  void OnlyPanel(const std::string& shown) const {
+    for (const auto& p : {kMain, kFaq, kLoading, kLevels, kStore}) EXPECT_EQ(run.Shown(p), p == shown) << p;
+  }
+  MenuRun run;
+};
+
+TEST_F(MenuScene, StartsWithOnlyTheMainPanel) { OnlyPanel(kMain); }
+
+// A whole cycle: play level 0 on a fresh store, win it, come back and find level 1 open.
+TEST_F(MenuScene, FreshStorePlaysLevelZeroAndAWinOpensLevelOne) {
+  ASSERT_TRUE(run.Click(kMain + "/PlayButton"));
+  EXPECT_EQ(run.HostCalls("ChaPing()"), 1);
+  OnlyPanel(kLevels);
+  EXPECT_EQ(OpenLevels(), (std::set<int>{0}));
+  // A locked level's object button cannot be reached: the press lands on the locked one.
+  ASSERT_TRUE(run.Click(Locked(1)));
+  EXPECT_TRUE(run.Shown(kBoard));
+  ASSERT_TRUE(run.Click(kBoard + "/CloseButton"));
+  EXPECT_FALSE(run.Shown(kBoard));
+  EXPECT_EQ(run.engine->sceneName(), "ManuBackUp");
+
+  ASSERT_TRUE(run.Click(Unlocked(0)));
+  EXPECT_EQ(run.engine->sceneName(), "GamePlayUpDateWorking");
+  EXPECT_EQ(run.Int(progress::kLevelSelection), 0);
+
+  // The mission is won: its lock key for the next level is written, then the menu comes back.
+  eng::Settings::SetInt(progress::UnlockKeyAfterWin(0), 1);
+  eng::SceneManager::LoadScene("ManuBackUp");
+  run.Step(2);
+  OnlyPanel(kMain);
+  ASSERT_TRUE(run.Click(kMain + "/PlayButton"));
+  EXPECT_EQ(OpenLevels(), (std::set<int>{0, 1}));
+  EXPECT_EQ(run.Int(progress::kLevelSelection), 0) << "the menu never writes it on its own";
+
+  // A key written while the page is up shows from the next frame.
+  eng::Settings::SetInt("dust_Level3", 1);
+  run.Step();
+  EXPECT_EQ(OpenLevels(), (std::set<int>{0, 1, 2}));
+
+  ASSERT_TRUE(run.Click(Unlocked(1)));
+  EXPECT_EQ(run.engine->sceneName(), "GamePlayUpDateWorking");
+  EXPECT_EQ(run.Int(progress::kLevelSelection), 1);
+}
+
+TEST_F(MenuScene, PagesAndTheWayBackToTheMenu) {
+  ASSERT_TRUE(run.Click(kMain + "/PlayButton"));
+  auto onlyPage = [&](int page) {
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(run.Shown(Page(p)), p == page) << "page " << p;
+  };
+  onlyPage(0);
+  ASSERT_TRUE(run.Click(Page(0) + "/NextButton"));
+  onlyPage(1);
+  ASSERT_TRUE(run.Click(Page(1) + "/NextButton"));
+  onlyPage(2);
+  ASSERT_TRUE(run.Click(Page(2) + "/BackButton"));
+  onlyPage(1);
+  ASSERT_TRUE(run.Click(Page(1) + "/BackButton"));
+  onlyPage(0);
+
+  ASSERT_TRUE(run.Click(kLevels + "/MenuButton"));
+  run.Step();
+  EXPECT_EQ(run.engine->sceneName(), "ManuBackUp");
+  OnlyPanel(kMain);
+}
+
+TEST_F(MenuScene, HelpAndStorePanels) {
+  ASSERT_TRUE(run.Click(kMain + "/FAQButton"));
+  OnlyPanel(kFaq);
+  ASSERT_TRUE(run.Click(kFaq + "/BackButton"));
+  OnlyPanel(kMain);
+  ASSERT_TRUE(run.Click(kMain + "/StoreButton"));
+  OnlyPanel(kStore);
+  for (int d = 0; d < 3; ++d) {
+    EXPECT_TRUE(run.Shown(kStore + "/DroneCard" + std::to_string(d))) << d;
+    EXPECT_FALSE(run.Shown(kStore + "/DroneCard" + std::to_string(d) + "/DroneLock" + std::to_string(d))) << d;
+  }
+  ASSERT_TRUE(run.Click(kStore + "/StoreBackButton"));
+  OnlyPanel(kMain);
+}
+
+// Leafing to the third drone and choosing it; the mission scene then flies body 2.
+TEST_F(MenuScene, StoreChoiceReachesTheMission) {
+  ASSERT_TRUE(run.Click(kMain + "/StoreButton"));
+  ASSERT_TRUE(run.Click(kStore + "/DroneCard0/NextButton"));
+  EXPECT_FALSE(run.Shown(kStore + "/DroneCard0"));
+  EXPECT_TRUE(run.Shown(kStore + "/DroneCard1"));
+  ASSERT_TRUE(run.Click(kStore + "/DroneCard1/NextButton"));
+  EXPECT_TRUE(run.Shown(kStore + "/DroneCard2"));
+  EXPECT_FALSE(run.Shown(kStore + "/DroneCard1"));
+  ASSERT_TRUE(run.Click(kStore + "/DroneCard2/ChooseButton"));
+  EXPECT_EQ(run.Int(progress::kDroneModelPrefs), 2);
+  EXPECT_TRUE(MenuRun::Logged("DroneModelPrefs :0"));
+  ASSERT_TRUE(run.Click(kStore + "/DroneCard2/BackButton"));
+  EXPECT_TRUE(run.Shown(kStore + "/DroneCard1"));
+  EXPECT_FALSE(run.Shown(kStore + "/DroneCard2"));
+}
+
+TEST_F(MenuScene, OneAdvertManagerAcrossMenuLoads) {
+  AdManager* first = AdManager::Instance.get();
+  ASSERT_NE(first, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    eng::SceneManager::ReloadScene();
+    run.Step(2);
+    EXPECT_EQ(AdManager::Instance.get(), first);
+    EXPECT_EQ(eng::FindObjectsOfType<AdManager>(true).size(), 1u) << "the newer manager removed itself";
+  }
+}
+
+struct WatchedAdvert : MenuScene {
+  WatchedAdvert() : MenuScene({.ads = "watch", .adDelay = 0.3f}) {}
+};
+
+TEST_F(WatchedAdvert, UnlocksLevelFourFromItsBoard) {
+  ASSERT_TRUE(run.Click(kMain + "/PlayButton"));
+  ASSERT_TRUE(run.Click(Locked(4)));
+  EXPECT_TRUE(run.Shown(kBoard));
+  ASSERT_TRUE(run.Click(kBoard + "/UnlockButton"));
+  EXPECT_FALSE(run.Shown(kBoard));
+  EXPECT_EQ(run.HostCalls("GameVideo1(1)"), 1);
+  EXPECT_EQ(OpenLevels(), (std::set<int>{0}));
+  run.StepSeconds(0.5f);
+  EXPECT_EQ(run.Int("dust_Level5"), 1);
+  EXPECT_EQ(OpenLevels(), (std::set<int>{0, 4}));
+
+  ASSERT_TRUE(run.Click(Unlocked(4)));
+  EXPECT_EQ(run.engine->sceneName(), "GamePlayUpDateWorking");
+  EXPECT_EQ(run.Int(progress::kLevelSelection), 4);
+}
+
+struct SkippedAdvert : MenuScene {
+  SkippedAdvert() : MenuScene({.ads = "skip", .adDelay = 0.3f}) {}
+};
+
+TEST_F(SkippedAdvert, LeavesLevelFourLocked) {
+  ASSERT_TRUE(run.Click(kMain + "/PlayButton"));
+  ASSERT_TRUE(run.Click(Locked(4)));
+  ASSERT_TRUE(run.Click(kBoard + "/UnlockButton"));
+  run.StepSeconds(1.f);
+  EXPECT_FALSE(run.Shown(kBoard));
+  EXPECT_EQ(run.Int("dust_Level5"), 0);
+  EXPECT_EQ(OpenLevels(), (std::set<int>{0}));
+  // Pressing the locked button's place again opens the board again; it does not start the level.
+  ASSERT_TRUE(run.Click(Locked(4)));
+  EXPECT_TRUE(run.Shown(kBoard));
+  EXPECT_EQ(run.engine->sceneName(), "ManuBackUp");
+}
+
+// The channel decides which service buttons appear, 0.3 s after the menu starts.
+TEST(MenuChannel, ServiceButtonsFollowTheChannel) {
+  struct Case {
+    const char* channel;
+    bool kefu, moregame;
+  };
+  for (const Case& c : {Case{"Vivo", true, false}, Case{"Oppo", true, true}, Case{"Other", false, false}}) {
+    // A first run learns the channel; the buttons follow it from the next menu start.
+    MenuRun run({.channel = c.channel});
+    run.engine->LoadSceneNow("ManuBackUp");
+    run.StepSeconds(0.5f);
+    eng::SceneManager::ReloadScene();
+    run.StepSeconds(0.5f);
+    EXPECT_EQ(run.Shown(kMain + "/KeFuButton"), c.kefu) << c.channel;
+    EXPECT_EQ(run.Shown(kMain + "/MoreGameButton"), c.moregame) << c.channel;
+  }
+}
+
+}  // namespace

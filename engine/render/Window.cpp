@@ -384,6 +384,7 @@ int RunWindowLoop(Engine& engine, const WindowOptions& options) {
       break;
     }
     window->Present(engine);
+    if (options.maxFrames > 0 && frames >= options.maxFrames) break;
   }
   engine.Quit();
   return code;

@@ -19,6 +19,7 @@ struct WindowOptions {
   bool hidden = false;  // an off-screen context (tests, benchmarks)
   bool vsync = true;
   std::string title = "dronehouse";
+  int maxFrames = 0;  // above 0: quit after this many frames
 };
 
 class Window {

@@ -268,6 +268,15 @@ TEST_F(GLRenderTest, WindowLoopWritesTheScreenshotOfTheAskedFrame) {
   const std::uint8_t* corner = data + (110u * 160u + 150u) * 4u;
   EXPECT_TRUE(Near({corner[0], corner[1], corner[2], 255}, kClear));
   stbi_image_free(data);
+
+  // Without a screenshot a frame limit ends the loop.
+  WindowOptions limited;
+  limited.width = 64;
+  limited.height = 48;
+  limited.maxFrames = 2;
+  ASSERT_EQ(RunWindowLoop(*engine, limited), 0);
+  EXPECT_EQ(engine->frameCount(), 5);
+  EXPECT_EQ(Screen::width(), 64);
 }
 
 TEST_F(GLRenderTest, MirrorShaderSamplesItsReflectionThroughTheProjectionMatrix) {

@@ -386,7 +386,6 @@ int RunWindowLoop(Engine& engine, const WindowOptions& options) {
     window->Present(engine);
     if (options.maxFrames > 0 && frames >= options.maxFrames) break;
   }
-  engine.Quit();
   return code;
 }
 

@@ -189,6 +189,16 @@ bool Window::PumpEvents(Engine& engine) {
     if (impl_->imgui) ImGui_ImplSDL2_ProcessEvent(&e);
     switch (e.type) {
       case SDL_QUIT: open = false; break;
+      // A phone sends the game to the background instead of minimising it.
+      case SDL_APP_WILLENTERBACKGROUND:
+        impl_->minimised = true;
+        if (audio) audio->SetPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        impl_->minimised = false;
+        if (audio) audio->SetPaused(false);
+        impl_->UpdateScreen();
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: open = false; break;

@@ -90,3 +90,7 @@ class Component : public Object {
 };
 
 }  // namespace eng
+
+// GetComponent and friends are templates over GameObject: bring its full
+// definition along so every user of a component can call them.
+#include "engine/core/GameObject.h"

@@ -129,6 +129,12 @@ def rect(x, y, w, h):
     return {"type": "UIRect", "anchoredPosition": [x, y], "sizeDelta": [w, h]}
 
 
+def corner(ax, ay, x, y, w, h):
+    """A fixed-size box held to a corner or edge of the parent (ax, ay in 0..1), (x, y) in from it."""
+    return {"type": "UIRect", "anchorMin": [ax, ay], "anchorMax": [ax, ay], "pivot": [ax, ay],
+            "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+
+
 FILL = {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
 
@@ -150,14 +156,15 @@ def level_call(method, arg=None):
     return on(MENU, "LevelSelevtion", method, arg)
 
 
-def button(name, x, y, w, h, pic, bindings, active=True, extra=()):
+def button(name, x, y, w, h, pic, bindings, active=True, extra=(), at=None):
+    """`at`: a corner() box instead of one placed from the parent's centre."""
     o = {"name": name}
     if not active:
         o["active"] = False
     b = {"type": "Button"}
     if bindings:
         b["onClick"] = bindings
-    o["components"] = [rect(x, y, w, h), {"type": "Image", "sprite": pic}, b] + list(extra)
+    o["components"] = [at or rect(x, y, w, h), {"type": "Image", "sprite": pic}, b] + list(extra)
     return o
 
 
@@ -191,11 +198,12 @@ def main_panel():
         button("ExitButton", 230, -180, 200, 80, picture("menu_exit", (200, 80), RED, "EXIT"),
                [menu_call("Exit")]),
         # Shown only where the app's channel offers them.
-        button("KeFuButton", -540, 300, 170, 70, picture("menu_kefu", (170, 70), GREY, "SERVICE", font=22),
-               [on("/IniAdManager", "iniadmanager", "kefu")], active=False),
-        button("MoreGameButton", 540, 300, 170, 70,
+        button("KeFuButton", 0, 0, 170, 70, picture("menu_kefu", (170, 70), GREY, "SERVICE", font=22),
+               [on("/IniAdManager", "iniadmanager", "kefu")], active=False, at=corner(0, 1, 20, -20, 170, 70)),
+        button("MoreGameButton", 0, 0, 170, 70,
                picture("menu_moregame", (170, 70), GREY, "MORE GAMES", font=22),
-               [on("/IniAdManager", "iniadmanager", "moregame")], active=False),
+               [on("/IniAdManager", "iniadmanager", "moregame")], active=False,
+               at=corner(1, 1, -20, -20, 170, 70)),
     ])
 
 
@@ -221,9 +229,9 @@ def loading_panel():
                                          border=0), [], active=False)
 
 
-SLOT_X = [-380, 0, 380]
+SLOT_X = [-360, 0, 360]
 SLOT_Y = [90, -130]
-SLOT_W, SLOT_H = 300, 180
+SLOT_W, SLOT_H = 280, 170
 
 
 def level_slot(level):
@@ -248,11 +256,12 @@ def level_slot(level):
 def level_page(page):
     children = [label("Title", 0, 270, 800, 70, ROOMS[page].upper(), 44)]
     children += [level_slot(page * 6 + s) for s in range(6)]
-    nav = {0: [("NextButton", 540, "NextPenal01", "menu_next")],
-           1: [("BackButton", -540, "BackPanal01", "menu_prev"), ("NextButton", 540, "NextPenal02", "menu_next")],
-           2: [("BackButton", -540, "BackPanal02", "menu_prev")]}[page]
-    for name, x, method, pic in nav:
-        children.append(button(name, x, -290, 160, 80, pic, [level_call(method)]))
+    nav = {0: [("NextButton", 1, "NextPenal01", "menu_next")],
+           1: [("BackButton", 0, "BackPanal01", "menu_prev"), ("NextButton", 1, "NextPenal02", "menu_next")],
+           2: [("BackButton", 0, "BackPanal02", "menu_prev")]}[page]
+    for name, side, method, pic in nav:
+        children.append(button(name, 0, 0, 160, 80, pic, [level_call(method)],
+                               at=corner(side, 0, 20 if side == 0 else -20, 20, 160, 80)))
     return {"name": "Page%d" % page, "components": [FILL], "children": children}
 
 
@@ -274,29 +283,29 @@ def level_panel():
     picture("menu_prev", (160, 80), BLUE, "< BACK")
     bg = picture("menu_bg_levels", (64, 64), (0.14, 0.2, 0.3, 1), border=0)
     return panel("LevelPanel", bg, [level_page(p) for p in range(3)] + [
-        button("MenuButton", -540, 300, 160, 70, picture("menu_home", (160, 70), GREY, "MENU"),
-               [level_call("BackToManuButton")]),
+        button("MenuButton", 0, 0, 160, 70, picture("menu_home", (160, 70), GREY, "MENU"),
+               [level_call("BackToManuButton")], at=corner(0, 1, 20, -20, 160, 70)),
         unlock_board(),
     ], active=False)
 
 
-CARD_X = [-420, 0, 420]
-CARD_W, CARD_H = 380, 300
+CARD_X = [-380, 0, 380]
+CARD_W, CARD_H = 340, 300
 
 
 def drone_card(d):
     """Side by side while the store opens; leafing leaves one."""
     store = "/Canvas/StorePanel"
-    card = picture("menu_card_%d" % d, (CARD_W, CARD_H), (0.2, 0.24, 0.32, 1), DRONES[d], font=36)
+    card = picture("menu_card_%d" % d, (CARD_W, CARD_H), (0.2, 0.24, 0.32, 1), DRONES[d], font=32)
     children = [
-        button("ChooseButton", 0, -105, 220, 60, "menu_choose",
+        button("ChooseButton", 0, -105, 200, 60, "menu_choose",
                [on(store, "StoreDroneScript", "Drone%dPrefSet" % (d + 2))]),
     ]
     if d > 0:
-        children.append(button("BackButton", -145, 0, 70, 90, "menu_prev_card",
+        children.append(button("BackButton", -140, -105, 50, 60, "menu_prev_card",
                                [on(store, "StoreDroneScript", "GoBackDrone%d" % (d - 1))]))
     if d < 2:
-        children.append(button("NextButton", 145, 0, 70, 90, "menu_next_card",
+        children.append(button("NextButton", 140, -105, 50, 60, "menu_next_card",
                                [on(store, "StoreDroneScript", "GoNextDrone%d" % (d + 2))]))
     # Shown until the store opens; every drone can be chosen.
     children.append({"name": "DroneLock%d" % d, "components": [
@@ -307,9 +316,9 @@ def drone_card(d):
 
 
 def store_panel():
-    picture("menu_choose", (220, 60), GREEN, "FLY THIS ONE", font=22)
-    picture("menu_prev_card", (70, 90), BLUE, "<", font=40)
-    picture("menu_next_card", (70, 90), BLUE, ">", font=40)
+    picture("menu_choose", (200, 60), GREEN, "FLY THIS ONE", font=22)
+    picture("menu_prev_card", (50, 60), BLUE, "<", font=34)
+    picture("menu_next_card", (50, 60), BLUE, ">", font=34)
     picture("menu_card_lock", (CARD_W, CARD_H), (0, 0, 0, 0.7), "LOCKED", font=40, border=0)
     picture("menu_nudge", (180, 70), BLUE, "LIFT", font=24)
     # The toggle's two looks; its controller compares these names.
@@ -322,17 +331,18 @@ def store_panel():
         label("Title", 0, 315, 600, 60, "DRONE STORE", 44),
         drone_card(0), drone_card(1), drone_card(2),
         {"name": "AltitudeSlider", "components": [
-            rect(-420, -200, 60, 240),
+            rect(-380, -200, 60, 240),
             {"type": "Slider", "minValue": -1, "maxValue": 1, "value": 0, "direction": "BottomToTop",
              "onValueChanged": [on(store + "/AltitudeSlider", "SliderScript", "ChangeCraft")]},
             {"type": "SliderScript", "SliderValue": store + "/AltitudeSlider"}]},
         button("NudgeButton", 0, -290, 180, 70, "menu_nudge",
                [on(store + "/NudgeButton", "ChangeSprite", "OnClickGetHight")],
                extra=[{"type": "ChangeSprite"}]),
-        button("Button", 420, -290, 180, 70, "button Normal",
+        button("Button", 380, -290, 180, 70, "button Normal",
                [on(store + "/Button", "AirCraftController", "changeSprite")],
                extra=[{"type": "AirCraftController", "Normal": ["button Normal", "button_drop"]}]),
-        button("StoreBackButton", -540, 300, 160, 70, "menu_home", [menu_call("StoreBackButton")]),
+        button("StoreBackButton", 0, 0, 160, 70, "menu_home", [menu_call("StoreBackButton")],
+               at=corner(0, 1, 20, -20, 160, 70)),
     ], active=False, extra=[{
         "type": "StoreDroneScript",
         "DroneModels": [store + "/DroneCard%d" % d for d in range(3)],

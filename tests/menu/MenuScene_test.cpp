@@ -193,3 +193,39 @@ TEST(MenuChannel, ServiceButtonsFollowTheChannel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every level's two buttons in the scene: the unlocked one starts exactly its
+// level, the locked one opens the board with its key number.
+TEST_F(MenuScene, EveryLevelButtonIsWiredToItsOwnLevel) {
+  for (const progress::LevelInfo& row : progress::LevelTable()) {
+    const eng::Button* open = run.Obj(Unlocked(row.level))->GetComponent<eng::Button>();
+    const eng::Button* locked = run.Obj(Locked(row.level))->GetComponent<eng::Button>();
+    ASSERT_NE(open, nullptr) << row.level;
+    ASSERT_NE(locked, nullptr) << row.level;
+    ASSERT_EQ(open->onClick.bindings.size(), 1u) << row.level;
+    EXPECT_EQ(open->onClick.bindings[0].method, row.menuHandler) << row.level;
+    ASSERT_EQ(locked->onClick.bindings.size(), 1u) << row.level;
+    EXPECT_EQ(locked->onClick.bindings[0].method, "ShowUnLockBoard") << row.level;
+    EXPECT_EQ(std::any_cast<std::string>(locked->onClick.bindings[0].arg), std::to_string(row.level + 1))
+        << row.level;
+  }
+}
+
+// Unlocking every level through the store keys: every object button, pressed
+// by pointer, starts its own level.
+TEST_F(MenuScene, EveryUnlockedButtonStartsItsLevelByPointer) {
+  for (const progress::LevelInfo& row : progress::LevelTable()) {
+    eng::Settings::SetInt(progress::LockKey(row.level), 1);
+    eng::SceneManager::LoadScene("ManuBackUp");
+    run.Step(2);
+    ASSERT_TRUE(run.Click(kMain + "/PlayButton"));
+    for (int p = 0; p < progress::RoomOf(row.level); ++p) ASSERT_TRUE(run.Click(Page(p) + "/NextButton"));
+    ASSERT_TRUE(run.Click(Unlocked(row.level))) << row.level;
+    EXPECT_EQ(run.engine->sceneName(), "GamePlayUpDateWorking") << row.level;
+    EXPECT_EQ(run.Int(progress::kLevelSelection), row.level);
+  }
+}
+
+}  // namespace

@@ -105,10 +105,6 @@ void AudioModule::OnPhase(Phase p) {
   for (AudioSource* s : engine_.world().FindObjectsOfType<AudioSource>()) s->Advance(dt);
 }
 
-void AudioModule::OnSceneUnloading() {
-  if (device_) Mix_HaltChannel(-1);
-}
-
 void AudioModule::OnQuit() { CloseDevice(); }
 
 AudioModule* InstallAudio(Engine& engine, bool wantDevice) {

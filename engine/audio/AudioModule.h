@@ -32,7 +32,6 @@ class AudioModule : public Module {
   void SetChannelMix(int channel, std::uint64_t token, float volume, float pan);  // pan -1 left .. 1 right
 
   void OnPhase(Phase p) override;
-  void OnSceneUnloading() override;
   void OnQuit() override;
 
  private:

@@ -2,7 +2,9 @@
 // Behaviour attached to a scene object. The engine calls the virtual steps in
 // the frame order written in engine/README.md.
 #include <any>
+#include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -89,8 +91,19 @@ class Component : public Object {
   const TypeInfo* type_ = nullptr;
 };
 
-}  // namespace eng
+namespace detail {
+// The components of an object, for the template below (which must not need
+// GameObject's full definition, so that any component header can use it).
+const std::vector<std::shared_ptr<Component>>& ComponentsOf(const GameObject* go);
+}  // namespace detail
 
-// GetComponent and friends are templates over GameObject: bring its full
-// definition along so every user of a component can call them.
-#include "engine/core/GameObject.h"
+template <class T>
+T* Component::GetComponent() const {
+  if (!owner_) return nullptr;
+  for (auto& c : detail::ComponentsOf(owner_))
+    if (!c->IsDestroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+}  // namespace eng

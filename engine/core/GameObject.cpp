@@ -6,6 +6,8 @@
 
 namespace eng {
 
+const std::vector<std::shared_ptr<Component>>& detail::ComponentsOf(const GameObject* go) { return go->components(); }
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 

@@ -102,11 +102,6 @@ class GameObject final : public Object {
 };
 
 template <class T>
-T* Component::GetComponent() const {
-  return owner_ ? owner_->GetComponent<T>() : nullptr;
-}
-
-template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (includeInactive || activeInHierarchy_)
     if (auto* c = GetComponent<T>()) return c;

@@ -318,6 +318,8 @@ def drone():
             {"type": "Rigidbody", "mass": 1, "useGravity": False, "drag": 2, "angularDrag": 5,
              "freezeRotation": True},
             {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 0.3, 1.2]},
+            # Shows the body chosen in the drone store.
+            {"type": "DroneBodyEnable", "DroneBody": ["/%s/DroneBody%d" % (DRONE, i) for i in range(3)]},
         ],
         "children": [
             {"name": "DroneBody0", "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.15, 0.15, 0.18, 1]}],

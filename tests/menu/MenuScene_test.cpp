@@ -122,6 +122,11 @@ TEST_F(MenuScene, StoreChoiceReachesTheMission) {
   ASSERT_TRUE(run.Click(kStore + "/DroneCard2/BackButton"));
   EXPECT_TRUE(run.Shown(kStore + "/DroneCard1"));
   EXPECT_FALSE(run.Shown(kStore + "/DroneCard2"));
+  // The next mission flies body 2 and only body 2.
+  run.engine->LoadSceneNow("GamePlayUpDateWorking");
+  run.Step();
+  for (int body = 0; body < 3; ++body)
+    EXPECT_EQ(run.Shown("/Drone/DroneBody" + std::to_string(body)), body == 2) << body;
 }
 
 TEST_F(MenuScene, OneAdvertManagerAcrossMenuLoads) {

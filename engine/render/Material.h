@@ -25,7 +25,7 @@
 
 namespace eng {
 
-class Picture;
+struct Picture;
 class RenderTexture;
 
 // Whatever a material can sample: a picture or a render texture.

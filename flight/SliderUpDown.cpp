@@ -2,6 +2,7 @@
 
 #include "bridge/AndroidTool.h"
 #include "core/ObjectLists.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
@@ -43,6 +44,9 @@ float SliderUpDown::BandSpeed(float v) {
 }
 
 void SliderUpDown::Start() {
+  // The heads-up display is shared by scenes as one piece and cannot point at
+  // the scene's drone itself; it then flies the player's drone.
+  if (!Drone) Drone = eng::Ref<eng::GameObject>(eng::FindWithTag("Player"));
   SliderFlage = false;
   Show(GamePanel, true);
   Show(PausePanel, false);

@@ -23,7 +23,7 @@ class SliderUpDown : public eng::Component {
   static inline float SliderValueUpDownWorkig = 0;
 
   eng::Ref<eng::Slider> Controller;
-  eng::Ref<eng::GameObject> Drone;
+  eng::Ref<eng::GameObject> Drone;  // when not set: the object tagged "Player"
   eng::Ref<eng::GameObject> GamePanel;
   eng::Ref<eng::GameObject> PausePanel;
   std::vector<eng::Ref<eng::GameObject>> videopanel;

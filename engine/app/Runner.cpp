@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <unistd.h>
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -26,6 +28,23 @@ std::string FirstScene(Engine& e) {
   auto list = e.sceneList();
   return list.empty() ? std::string() : list.front();
 }
+
+// A fresh folder under the system's temporary one, removed with everything in it.
+struct TempDir {
+  explicit TempDir(const std::string& stem) {
+    std::error_code ec;
+    for (int i = 0;; ++i) {
+      path = fs::temp_directory_path(ec) / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+      if (fs::create_directories(path, ec) || i > 100) break;
+    }
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  fs::path path;
+};
 
 fs::path DataDir(const Options& o) { return o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir); }
 
@@ -71,19 +90,25 @@ void InstallModules(Engine& engine, const Options& o, bool windowed) {
   if (!o.recordFile.empty()) input->StartRecording(o.recordFile);
 }
 
-int Run(const Options& o, std::ostream& out, std::ostream& err) {
-  if (!o.command.empty()) {
+int Run(const Options& given, std::ostream& out, std::ostream& err) {
+  if (!given.command.empty()) {
+    const Options& o = given;
     if (o.command.front() == "settings")
       return RunSettingsCommand({o.command.begin() + 1, o.command.end()}, DataDir(o), out, err);
     err << "dronehouse: unknown command '" << o.command.front() << "' (see --help)\n";
     return 2;
   }
-  if (o.demo) {
-    err << "dronehouse: the autoplay demo is not part of this build yet\n";
-    return 2;
+  // The demo keeps its progress in a folder of its own unless told otherwise:
+  // its unlocks are no player's.
+  Options o = given;
+  std::optional<TempDir> demoData;
+  if (o.demo && o.dataDir.empty()) {
+    demoData.emplace("dronehouse-demo");
+    o.dataDir = demoData->path.string();
   }
   const bool windowed = !o.headless;
-  if (!SetUpLog(o, windowed, err)) return 1;
+  // A windowed demo still logs where a player's run does.
+  if (!SetUpLog(given, windowed, err)) return 1;
   EngineOptions eo;
   if (!o.contentDir.empty()) eo.contentDir = o.contentDir;
   eo.fixedDeltaTime = 0.02f;
@@ -102,6 +127,20 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       return 1;
     }
     engine.LoadSceneNow(scene);
+    if (o.demo) {
+      // The pilot is game code, reached by its registered name; it carries
+      // itself across scene loads.
+      GameObject* pilot = engine.world().CreateObject("AutoPilot");
+      Component* c = pilot->AddComponentByName("AutoPilot");
+      if (!c) {
+        err << "dronehouse: this build has no autoplay pilot\n";
+        return 1;
+      }
+      if (o.demoLevel && !c->CallMethod("PlayLevel", *o.demoLevel)) {
+        err << "dronehouse: the autoplay pilot cannot be given a level\n";
+        return 1;
+      }
+    }
     if (windowed) {
       WindowOptions wo;
       wo.width = o.width;

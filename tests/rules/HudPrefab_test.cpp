@@ -212,6 +212,11 @@ TEST_F(HudPrefab, DroppedObjectOnTheFloorFailsAndRetryReloads) {
   EXPECT_TRUE(Shown("/RulesHud/EndPanels/FailPanel"));
   EXPECT_TRUE(Shown("/RulesHud/Joystick")) << "a reported failure leaves entry 5";
   EXPECT_FALSE(Shown("/RulesHud/HitPictures/CrashHit0"));
+  // Showing the panel does not lift the report: that waits for the trigger's reset.
+  eng::Log::ClearCapture();
+  Run(2.f);
+  EXPECT_TRUE(MissionFaileCoding::Fail);
+  EXPECT_EQ(Count("your Mission have been failed But panel is Not On"), 100);
   ASSERT_TRUE(Press("/RulesHud/EndPanels/FailPanel/RestartButton"));
   EXPECT_EQ(engine->sceneName(), "GamePlayUpDateWorking");
   EXPECT_FALSE(MissionFaileCoding::Fail);

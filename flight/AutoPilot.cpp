@@ -200,7 +200,7 @@ void AutoPilot::SetStage(Stage s) {
 
 void AutoPilot::Fail(const std::string& why) {
   failure_ = why;
-  Stick({0, 0});
+  LiftFinger();
   if (sliderHeld_) ReleaseSlider();
   SetStage(Stage::Failed);
   Debug::LogError("autopilot: gave up: " + why);
@@ -291,10 +291,16 @@ bool AutoPilot::Click(eng::Button* b, const std::string& what) {
 void AutoPilot::HoldSlider(float value) {
   eng::Slider* s = slider_.get();
   if (!s) return;
+  if (sliderHeld_ && ++sliderFrames_ > 3 && !s->isHeld()) {
+    // The press landed on something over the slider (a hit picture): let go and press again.
+    ReleaseSlider();
+    return;
+  }
   if (!sliderHeld_) {
     if (eng::UIModule* ui = eng::Engine::current().Get<eng::UIModule>()) ui->Refresh();
     PointerTo(SliderPoint(*s, value), true, false);
     sliderHeld_ = true;
+    sliderFrames_ = 0;
   } else if (value != sliderValue_) {
     PointerTo(SliderPoint(*s, value), false, false);
   }
@@ -312,8 +318,45 @@ void AutoPilot::ReleaseSlider() {
 }
 
 void AutoPilot::Stick(eng::Vector2 hv) {
-  eng::Input::SetVirtualAxis("Horizontal", hv.x);
-  eng::Input::SetVirtualAxis("Vertical", hv.y);
+  eng::Joystick* js = joystick_.get();
+  if (!js || !js->isActiveAndEnabled()) {
+    LiftFinger();
+    eng::Input::SetVirtualAxis("Horizontal", hv.x);
+    eng::Input::SetVirtualAxis("Vertical", hv.y);
+    return;
+  }
+  eng::InputModule* in = InputDevice();
+  if (!in) return;
+  if (fingerDown_ && ++fingerFrames_ > 3 && !js->isHeld()) {
+    // The touch did not take hold of the stick: lift and touch again.
+    LiftFinger();
+    return;
+  }
+  const eng::Rect r = js->screenRect();
+  if (r.width <= 0 || r.height <= 0) return;
+  const float len = std::hypot(hv.x, hv.y);
+  if (len > 1.f) hv /= len;
+  // The knob's offset from the centre, as a fraction of the half-size; y grows downwards on screen.
+  const eng::Vector2 p{r.center().x + hv.x * r.width * 0.5f, r.center().y - hv.y * r.height * 0.5f};
+  const float h = static_cast<float>(eng::Screen::height());
+  if (!fingerDown_) {
+    // A touch lands on the stick's centre, then drags the knob.
+    in->TouchEvent(0, eng::TouchPhase::Began, r.center().x, h - r.center().y);
+    fingerDown_ = true;
+    fingerFrames_ = 0;
+    fingerAt_ = r.center();
+  }
+  if (p != fingerAt_) {
+    in->TouchEvent(0, eng::TouchPhase::Moved, p.x, h - p.y);
+    fingerAt_ = p;
+  }
+}
+
+void AutoPilot::LiftFinger() {
+  if (!fingerDown_) return;
+  if (eng::InputModule* in = InputDevice())
+    in->TouchEvent(0, eng::TouchPhase::Ended, fingerAt_.x, static_cast<float>(eng::Screen::height()) - fingerAt_.y);
+  fingerDown_ = false;
 }
 
 // ---------------------------------------------------------------- menu
@@ -434,6 +477,8 @@ bool AutoPilot::FindMission() {
   slider_ = altitude->Controller;
   rayOrigin_ = magnet->raycastObject;
   heading_ = mover->heading;
+  for (eng::Joystick* js : eng::FindObjectsOfType<eng::Joystick>())
+    if (js->horizontalAxis == "Horizontal" && js->verticalAxis == "Vertical") joystick_ = eng::Ref<eng::Joystick>(js);
   moverSpeed_ = mover->speed > 0 ? mover->speed : 1.f;
   object_ = object->ref();
   target_ = target->ref();
@@ -491,7 +536,7 @@ void AutoPilot::MissionStep() {
     secondsLeftAtWin_ = TimeDownTime::m_leftTime;
     batteryAtWin_ = BettryScripts::BettryAmount;
     healthAtWin_ = JustCheckCollision::HealthCount;
-    Stick({0, 0});
+    LiftFinger();
     ReleaseSlider();
     Say("delivered with " + Fmt(secondsLeftAtWin_) + " s left on the countdown, battery " + Fmt(batteryAtWin_, 0) +
         ", health " + std::to_string(healthAtWin_));

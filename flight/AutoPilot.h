@@ -1,8 +1,9 @@
 #pragma once
 // The demo's autoplay pilot. It plays the delivery game with nothing but the
 // controls a player has: pointer clicks at the screen rectangles of the menu's
-// and the mission's buttons, the on-screen joystick's two axes, and a pointer
-// held and dragged on the altitude slider. One cycle: the menu's play button,
+// and the mission's buttons, a finger on the on-screen joystick, and the mouse
+// held and dragged on the altitude slider. A recording of its run is therefore
+// a timeline that replays the same game without it. One cycle: the menu's play button,
 // the page and button of the chosen level, the flight to the object, the pick
 // under the magnet, the flight over its target, the drop, the win panel's next
 // button, and back in the menu a look at the level that opened. It survives
@@ -15,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
 
 class AutoPilot : public eng::Component {
@@ -91,7 +93,9 @@ class AutoPilot : public eng::Component {
   void PointerTo(eng::Vector2 screenPoint, bool down, bool up);
   void HoldSlider(float value);
   void ReleaseSlider();
+  // The on-screen stick under a finger (the axes straight, when the scene has no stick).
   void Stick(eng::Vector2 hv);
+  void LiftFinger();
 
   // Menu.
   void MenuStep();
@@ -123,6 +127,11 @@ class AutoPilot : public eng::Component {
   eng::Vector2 releaseAt_{0, 0};
   bool sliderHeld_ = false;
   float sliderValue_ = 0;
+  int sliderFrames_ = 0;  // since the press
+  bool fingerDown_ = false;
+  eng::Vector2 fingerAt_{0, 0};
+  int fingerFrames_ = 0;
+  eng::Ref<eng::Joystick> joystick_;
 
   // The mission's pieces, looked up once it has started.
   eng::Ref<eng::GameObject> drone_, object_, target_, rayOrigin_;

@@ -359,7 +359,9 @@ def canvas():
 
     return {
         "name": "Canvas",
-        "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+        "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+                       # Keys and the game pad work the slider, the drop and the back button on a desktop.
+                       {"type": "DesktopControls"}],
         "children": [
             panel(0, "Fly to the glowing object and lower the drone onto it.", True),
             panel(1, "The magnet under the drone picks the object up when it touches it.", False),

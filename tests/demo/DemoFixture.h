@@ -1,0 +1,189 @@
+#pragma once
+// The program's own engine set-up, headless, with a fresh progress folder and a
+// private copy of the content, and the autoplay pilot added as the demo adds
+// it. Until the mission scene carries the heads-up display (altitude slider,
+// joystick, countdown, battery, end panels) itself, the copy gets the same
+// pieces the mission's own run tests add.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/app/Runner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/UIModule.h"
+#include "flight/AutoPilot.h"
+#include "flight/SliderUpDown.h"
+#include "menu/LevelSelevtion.h"
+#include "missions/BettryScripts.h"
+#include "missions/JustCheckCollision.h"
+#include "missions/MissionFaileCoding.h"
+#include "missions/OnCollisionShow.h"
+#include "missions/RayCastingForDetect.h"
+#include "missions/TimeDownTime.h"
+#include "missions/TimeScaleMissionFale.h"
+#include "missions/_RectScript.h"
+
+namespace demo {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+inline void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+// The mission scene's heads-up display and rules, as the mission run tests wire them.
+inline constexpr const char* kDroneRules = R"(      - type: AudioSource
+        playOnAwake: false
+      - type: JustCheckCollision
+        Health: /RulesHud/GamePanel/HealthBox/HealthLabel
+        ThreeHealthPngs: [/RulesHud/HitPictures/CrashHit0, /RulesHud/HitPictures/CrashHit1, /RulesHud/HitPictures/CrashHit2]
+        Cruch: crash
+      - type: OnCollisionShow
+        three: [/RulesHud/HitPictures/BumpHit0, /RulesHud/HitPictures/BumpHit1, /RulesHud/HitPictures/BumpHit2]
+      - type: JoystickMover
+        speed: 4
+)";
+inline constexpr const char* kManagerRules = R"(      - type: TimeScaleMissionFale
+        TwoObject:
+          - /RulesHud/EndPanels/FailPanel
+          - /RulesHud/EndPanels/WinPanel
+          - /RulesHud/GamePanel
+          - /RulesHud/BatteryVideo
+          - /RulesHud/HealthVideo
+          - /RulesHud/Joystick
+          - /Canvas/DropButton
+          - /RulesHud/GamePanel/Altitude
+          - /RulesHud/GamePanel/PauseButton
+)";
+inline constexpr const char* kRulesPrefabs = R"(  - prefab: RulesVolumes
+  - prefab: RulesClock
+    position: [-20, -5, 9.7]
+  - prefab: RulesHud
+)";
+
+inline void WireMissionScene(const fs::path& file) {
+  std::string s = ReadFile(file);
+  if (s.find("JustCheckCollision") != std::string::npos) return;
+  const std::string droneCollider = "        size: [1.2, 0.3, 1.2]\n";
+  const std::size_t drone = s.find(droneCollider, s.find("  - name: Drone\n"));
+  const std::string manager = "  - name: GameManager\n    components:\n";
+  ASSERT_NE(drone, std::string::npos);
+  s.insert(drone + droneCollider.size(), kDroneRules);
+  const std::size_t gm = s.find(manager);
+  ASSERT_NE(gm, std::string::npos);
+  s.insert(gm + manager.size(), kManagerRules);
+  s += kRulesPrefabs;
+  WriteFile(file, s);
+}
+
+// One copy of the content for the whole test program.
+inline const fs::path& ContentCopy() {
+  static const fs::path dir = [] {
+    char tmpl[] = "/tmp/dh_demo_content_XXXXXX";
+    fs::path root = mkdtemp(tmpl);
+    fs::copy(fs::path(DH_SOURCE_DIR) / "content", root / "content", fs::copy_options::recursive);
+    WireMissionScene(root / "content" / "scenes" / "GamePlayUpDateWorking.yaml");
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(ContentCopy().parent_path(), ec);
+    });
+    return root / "content";
+  }();
+  return dir;
+}
+
+// Class-wide game values outlive an engine; each run starts as a fresh program.
+inline void ResetClassWideState() {
+  _RectScript::score = 0;
+  RayCastingForDetect::Flage = false;
+  RayCastingForDetect::ObjectPicked.clear();
+  TimeDownTime::m_leftTime = 0;
+  BettryScripts::BettryAmount = 0;
+  JustCheckCollision::HealthCount = 0;
+  JustCheckCollision::CheckDronHight = false;
+  OnCollisionShow::HealthAmount = OnCollisionShow::kFullAmount;
+  OnCollisionShow::count = 0;
+  MissionFaileCoding::Fail = false;
+  SliderUpDown::SliderValueUpDownWorkig = 0;
+  LevelSelevtion::unlockNum = "0";
+}
+
+inline fs::path FreshDir(const std::string& stem) {
+  std::string tmpl = "/tmp/" + stem + "_XXXXXX";
+  return mkdtemp(tmpl.data());
+}
+
+// An engine as the program builds it, on the menu scene.
+class DemoEngine {
+ public:
+  static constexpr float kDt = 0.02f;
+
+  DemoEngine() : data_(FreshDir("dh_demo_data")) {
+    ResetClassWideState();
+    eng::EngineOptions eo;
+    eo.contentDir = ContentCopy();
+    eo.seed = 1;
+    engine = std::make_unique<eng::Engine>(eo);
+    eng::Screen::SetSize(1280, 800);
+    eng::app::Options o;
+    o.headless = true;
+    o.dataDir = data_.string();
+    eng::app::InstallModules(*engine, o, /*windowed=*/false);
+    input = engine->Get<eng::InputModule>();
+    eng::Log::ToStderr(false);
+    eng::Log::StartCapture();
+    eng::Log::ClearCapture();
+  }
+  ~DemoEngine() {
+    engine.reset();
+    eng::Log::StopCapture();
+    ResetClassWideState();
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+  }
+
+  void Menu() { engine->LoadSceneNow("ManuBackUp"); }
+  void Frame() { engine->Frame(kDt); }
+
+  // The pilot as the demo creates it: by its registered name, the level through its method.
+  AutoPilot* AddPilot(int level) {
+    eng::GameObject* go = engine->world().CreateObject("AutoPilot");
+    eng::Component* c = go->AddComponentByName("AutoPilot");
+    EXPECT_NE(c, nullptr);
+    EXPECT_TRUE(c->CallMethod("PlayLevel", level));
+    auto* p = dynamic_cast<AutoPilot*>(c);
+    if (p) p->quitWhenDone = false;
+    return p;
+  }
+
+  static std::vector<std::string> Lines(std::string_view containing) {
+    std::vector<std::string> out;
+    for (const auto& l : eng::Log::captured())
+      if (l.find(containing) != std::string::npos) out.push_back(l);
+    return out;
+  }
+
+  std::unique_ptr<eng::Engine> engine;
+  eng::InputModule* input = nullptr;
+
+ private:
+  fs::path data_;
+};
+
+}  // namespace demo

@@ -170,6 +170,7 @@ TEST_F(ImmediateTest, DrawListBecomesImGuiCommands) {
 
   ImGuiContext* ctx = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // leave no imgui.ini behind
   io.DisplaySize = ImVec2(kW, kH);
   io.DeltaTime = 1.f / 60;
   unsigned char* px;

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HostModule.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/BoxCollider.h"
@@ -238,6 +240,7 @@ void AutoPilot::Update() {
     --waitFrames_;
     return;
   }
+  if (CloseAdvert()) return;
   if (eng::Time::unscaledTime() - stageStart_ > kStageTimeout) {
     Fail("no progress for " + Fmt(kStageTimeout, 0) + " s");
     return;
@@ -279,12 +282,36 @@ bool AutoPilot::Click(eng::Button* b, const std::string& what) {
   if (eng::UIModule* ui = eng::Engine::current().Get<eng::UIModule>()) ui->Refresh();
   const eng::Rect r = b->screenRect();
   if (r.width <= 0 || r.height <= 0) return false;
+  ClickAt(r.center(), what);
+  return true;
+}
+
+void AutoPilot::ClickAt(eng::Vector2 p, const std::string& what) {
   Say("click " + what);
   Stick({0, 0});
   // Down now, up in the next frame, as a finger's press and release land.
-  PointerTo(r.center(), true, false);
+  PointerTo(p, true, false);
   pendingRelease_ = true;
-  releaseAt_ = r.center();
+  releaseAt_ = p;
+}
+
+bool AutoPilot::CloseAdvert() {
+  eng::HostModule* hm = eng::CurrentHost();
+  auto* desktop = hm ? dynamic_cast<eng::DesktopHost*>(&hm->host()) : nullptr;
+  if (!desktop || !(desktop->interstitial().showing() || desktop->rewarded().showing())) return false;
+  // Where the desktop host draws the screen's close button, in its top-right corner.
+  const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+  const float button = std::max(40.f, std::min(w, h) * 0.08f);
+  const eng::Vector2 close{w - button * 1.5f, button};
+  // A press there reaches the game's own buttons too: leave the screen up
+  // rather than press one of them by accident.
+  for (eng::Button* b : eng::FindObjectsOfType<eng::Button>())
+    if (Pressable(b) && b->screenRect().Contains(close)) {
+      if (!advertLeftOpen_) Say("an advert screen is up over a button of the game: leaving it open");
+      advertLeftOpen_ = true;
+      return false;
+    }
+  ClickAt(close, "the advert screen's close button");
   return true;
 }
 

@@ -90,6 +90,9 @@ class AutoPilot : public eng::Component {
 
   // Pointer input, queued for the next frame as the window queues it.
   bool Click(eng::Button* b, const std::string& what);
+  void ClickAt(eng::Vector2 screenPoint, const std::string& what);
+  // A windowed run's desktop advert screen is up: its close button is clicked.
+  bool CloseAdvert();
   void PointerTo(eng::Vector2 screenPoint, bool down, bool up);
   void HoldSlider(float value);
   void ReleaseSlider();
@@ -121,6 +124,7 @@ class AutoPilot : public eng::Component {
   int healthAtWin_ = 0;
   std::string failure_;
   int attempts_ = 0;
+  bool advertLeftOpen_ = false;
 
   // The pointer: held on the slider, or free; a click's release waits a frame.
   bool pendingRelease_ = false;

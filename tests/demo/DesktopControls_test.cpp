@@ -9,9 +9,6 @@ namespace {
 
 using eng::KeyCode;
 
-constexpr const char* kSlider = "/RulesHud/GamePanel/Altitude";
-constexpr const char* kPausePanel = "/RulesHud/PausePanel";
-
 class DesktopKeys : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -19,10 +16,14 @@ class DesktopKeys : public ::testing::Test {
     run.engine->LoadSceneNow("GamePlayUpDateWorking");
     Step(3);
     ASSERT_NE(eng::FindObjectOfType<DesktopControls>(), nullptr) << "the mission scene carries no desktop controls";
-    slider = Obj(kSlider) ? Obj(kSlider)->GetComponent<eng::Slider>() : nullptr;
     altitude = eng::FindObjectOfType<SliderUpDown>();
-    ASSERT_NE(slider, nullptr);
     ASSERT_NE(altitude, nullptr);
+    slider = altitude->Controller.get();
+    drone = altitude->Drone.get();
+    pausePanel = altitude->PausePanel.get();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(drone, nullptr);
+    ASSERT_NE(pausePanel, nullptr);
   }
   void TearDown() override { EXPECT_TRUE(run.engine->errors().empty()) << run.engine->errors().front(); }
 
@@ -41,11 +42,13 @@ class DesktopKeys : public ::testing::Test {
     Key(k, false);
     Step();
   }
-  float Height() { return Obj("/Drone")->transform().position().y; }
+  float Height() { return drone->transform().position().y; }
 
   demo::DemoEngine run;
   eng::Slider* slider = nullptr;
   SliderUpDown* altitude = nullptr;
+  eng::GameObject* drone = nullptr;
+  eng::GameObject* pausePanel = nullptr;
 };
 
 TEST_F(DesktopKeys, AltitudeKeysHoldTheSliderUpOrDown) {
@@ -89,7 +92,7 @@ TEST_F(DesktopKeys, BackKeysPauseAndResume) {
   for (KeyCode k : {KeyCode::Escape, KeyCode::JoystickButton1, KeyCode::JoystickButton7}) {
     SCOPED_TRACE(eng::KeyName(k));
     Tap(k);
-    EXPECT_TRUE(Obj(kPausePanel)->activeInHierarchy());
+    EXPECT_TRUE(pausePanel->activeInHierarchy());
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.f);
     // Paused, the slider is hidden and the climb key does nothing.
     Key(KeyCode::Space, true);
@@ -97,7 +100,7 @@ TEST_F(DesktopKeys, BackKeysPauseAndResume) {
     EXPECT_FALSE(altitude->SliderFlage);
     Key(KeyCode::Space, false);
     Tap(k);
-    EXPECT_FALSE(Obj(kPausePanel)->activeInHierarchy());
+    EXPECT_FALSE(pausePanel->activeInHierarchy());
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
   }
 }

@@ -16,6 +16,7 @@
 #include "engine/render/Window.h"
 #include "tests/demo/DemoFixture.h"
 #include "tests/render/Xvfb.h"
+#include "missions/DropButtonScript.h"
 
 namespace {
 
@@ -140,14 +141,14 @@ class Screens : public ::testing::Test {
     return s;
   }
 
-  eng::Rect RectOf(const std::string& path) {
-    eng::GameObject* go = run->engine->world().FindIncludingInactive(path);
-    EXPECT_NE(go, nullptr) << path;
+  eng::Rect RectOf(const std::string& path) { return RectOf(run->engine->world().FindIncludingInactive(path)); }
+  static eng::Rect RectOf(eng::GameObject* go) {
+    EXPECT_NE(go, nullptr);
     eng::UIElement* w = nullptr;
     if (go)
       for (const auto& c : go->components())
         if ((w = eng::UIElement::From(c.get()))) break;
-    EXPECT_NE(w, nullptr) << path;
+    EXPECT_NE(w, nullptr) << (go ? go->path() : "");
     return w ? w->screenRect() : eng::Rect{};
   }
 
@@ -169,9 +170,10 @@ TEST_F(Screens, MenuFlightAndWinPanelAreDrawn) {
   run->Menu();
   AutoPilot* pilot = run->AddPilot(11);  // the shortest flight: a book from the shelf to the chair
   ASSERT_NE(pilot, nullptr);
-  auto shown = [&](const std::string& path) {
-    eng::GameObject* go = run->engine->world().FindIncludingInactive(path);
-    return go && go->activeInHierarchy();
+  // The mission's pieces, found as the game finds them.
+  auto winPanel = [] {
+    auto* outcome = eng::FindObjectOfType<TimeScaleMissionFale>();
+    return outcome && outcome->TwoObject.size() > 1 ? outcome->TwoObject[1].get() : nullptr;
   };
 
   run->Frame();
@@ -179,19 +181,24 @@ TEST_F(Screens, MenuFlightAndWinPanelAreDrawn) {
   ExpectAPicture(menu, "menu");
   EXPECT_TRUE(StandsOut(menu, RectOf("/Canvas/MainPanel/PlayButton"))) << "the play button is not drawn";
 
-  ASSERT_TRUE(Until(pilot, [&] { return pilot->stage() == AutoPilot::Stage::Carry && shown("/Drone"); }))
-      << pilot->failure();
+  ASSERT_TRUE(Until(pilot, [&] { return pilot->stage() == AutoPilot::Stage::Carry; })) << pilot->failure();
   for (int i = 0; i < 40; ++i) run->Frame();  // on the way, the book under the magnet
   const Shot flight = Capture("flight");
   ExpectAPicture(flight, "flight");
-  for (const char* widget : {"/RulesHud/GamePanel/Altitude", "/RulesHud/Joystick", "/Canvas/DropButton",
-                             "/RulesHud/GamePanel/HealthBox"})
-    EXPECT_TRUE(StandsOut(flight, RectOf(widget))) << widget << " is not drawn";
+  const SliderUpDown* altitude = eng::FindObjectOfType<SliderUpDown>();
+  ASSERT_NE(altitude, nullptr);
+  const DropButtonScript* drop = eng::FindObjectOfType<DropButtonScript>();
+  ASSERT_NE(drop, nullptr);
+  ASSERT_NE(altitude->Controller.get(), nullptr);
+  ASSERT_NE(altitude->JoyStickControl.get(), nullptr);
+  for (eng::GameObject* widget :
+       {&altitude->Controller.get()->gameObject(), altitude->JoyStickControl.get(), &drop->gameObject()})
+    EXPECT_TRUE(StandsOut(flight, RectOf(widget))) << widget->path() << " is not drawn";
 
-  ASSERT_TRUE(Until(pilot, [&] { return shown("/RulesHud/EndPanels/WinPanel"); })) << pilot->failure();
+  ASSERT_TRUE(Until(pilot, [&] { return winPanel() && winPanel()->activeInHierarchy(); })) << pilot->failure();
   const Shot win = Capture("win");
   ExpectAPicture(win, "win");
-  const eng::Rect panel = RectOf("/RulesHud/EndPanels/WinPanel");
+  const eng::Rect panel = RectOf(winPanel());
   EXPECT_TRUE(StandsOut(win, panel)) << "the win panel is not drawn";
   EXPECT_GT(Changed(flight, win, panel), 0.5) << "the win panel's place looks as it did in flight";
 

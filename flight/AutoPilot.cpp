@@ -134,6 +134,22 @@ const std::vector<eng::Ref<eng::GameObject>>* TargetList(const RayCastingForDete
   return nullptr;
 }
 
+const char* StageName(AutoPilot::Stage s) {
+  switch (s) {
+    case AutoPilot::Stage::Menu: return "waiting for the menu";
+    case AutoPilot::Stage::ChooseLevel: return "choosing the level";
+    case AutoPilot::Stage::Loading: return "waiting for the mission";
+    case AutoPilot::Stage::ToObject: return "flying to the object";
+    case AutoPilot::Stage::Carry: return "carrying the object";
+    case AutoPilot::Stage::Drop: return "dropping the object";
+    case AutoPilot::Stage::Won: return "leaving the won mission";
+    case AutoPilot::Stage::Check: return "looking at the menu";
+    case AutoPilot::Stage::Done: return "done";
+    case AutoPilot::Stage::Failed: return "failed";
+  }
+  return "";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- pure helpers
@@ -205,8 +221,9 @@ void AutoPilot::Fail(const std::string& why) {
   LiftFinger();
   if (sliderHeld_) ReleaseSlider();
   SetStage(Stage::Failed);
-  Debug::LogError("autopilot: gave up: " + why);
-  if (eng::Engine::exists()) eng::Engine::current().ReportError("autopilot: " + why);
+  // Reported as an engine error: it is logged, and a headless run ends non-zero.
+  if (eng::Engine::exists()) eng::Engine::current().ReportError("autopilot: gave up: " + why);
+  else Debug::LogError("autopilot: gave up: " + why);
   if (quitWhenDone) eng::SceneManager::Quit();
 }
 
@@ -242,7 +259,7 @@ void AutoPilot::Update() {
   }
   if (CloseAdvert()) return;
   if (eng::Time::unscaledTime() - stageStart_ > kStageTimeout) {
-    Fail("no progress for " + Fmt(kStageTimeout, 0) + " s");
+    Fail(std::string("no progress for ") + Fmt(kStageTimeout, 0) + " s while " + StageName(stage_));
     return;
   }
   switch (stage_) {

@@ -165,7 +165,7 @@ TEST_F(DemoCommandLine, PlaysLevelZeroAndSeesLevelOneOpen) {
 
 TEST_F(DemoCommandLine, UnknownLevelFailsTheRun) {
   EXPECT_EQ(Demo({"--level", "18", "--data-dir", (dir_ / "data").string()}), 1);
-  EXPECT_NE(err_.str().find("autopilot: there is no level 18"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("autopilot: gave up: there is no level 18"), std::string::npos) << err_.str();
 }
 
 // Without --data-dir the demo's unlocks go to a folder of its own, never to

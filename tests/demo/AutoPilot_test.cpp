@@ -80,6 +80,23 @@ TEST_P(DemoLevel, WonThroughThePlayersControlsWithinTheCountdown) {
 INSTANTIATE_TEST_SUITE_P(EveryLevel, DemoLevel, ::testing::Range(0, progress::kLevelCount),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
+// A mission lost on the way is no success: the pilot gives up, and says why.
+TEST(DemoFailure, FlatBatteryEndsTheCycleWithAnError) {
+  DemoEngine run;
+  run.Menu();
+  AutoPilot* pilot = run.AddPilot(0);
+  for (int i = 0; i < 5000 && pilot->stage() != AutoPilot::Stage::Carry && !Done(pilot); ++i) run.Frame();
+  ASSERT_EQ(pilot->stage(), AutoPilot::Stage::Carry) << pilot->failure();
+  BettryScripts::BettryAmount = 0;
+  Fly(run, pilot);
+  EXPECT_EQ(pilot->stage(), AutoPilot::Stage::Failed);
+  EXPECT_FALSE(pilot->won());
+  EXPECT_NE(pilot->failure().find("the mission failed"), std::string::npos) << pilot->failure();
+  ASSERT_FALSE(run.engine->errors().empty());
+  EXPECT_NE(run.engine->errors().front().find("autopilot: gave up"), std::string::npos);
+  EXPECT_EQ(eng::Settings::GetInt(progress::UnlockKeyAfterWin(0)), 0);
+}
+
 // Everything the pilot did reached the game as recorded input: replayed in a
 // fresh program without it, the same run happens, line for line.
 TEST(DemoReplay, RecordedRunReplaysWithoutThePilot) {

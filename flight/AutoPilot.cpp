@@ -322,9 +322,9 @@ bool AutoPilot::CloseAdvert() {
   const eng::Vector2 close{w - button * 1.5f, button};
   // A press there reaches the game's own buttons too: leave the screen up
   // rather than press one of them by accident.
-  for (eng::Button* b : eng::FindObjectsOfType<eng::Button>())
-    if (Pressable(b) && b->screenRect().Contains(close)) {
-      if (!advertLeftOpen_) Say("an advert screen is up over a button of the game: leaving it open");
+  for (eng::UIElement* e : eng::FindObjectsOfType<eng::UIElement>())
+    if (e->TakesPointer() && e->isActiveAndEnabled() && e->screenRect().Contains(close)) {
+      if (!advertLeftOpen_) Say("an advert screen is up over a control of the game: leaving it open");
       advertLeftOpen_ = true;
       return false;
     }

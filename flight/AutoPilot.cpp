@@ -470,8 +470,7 @@ void AutoPilot::CheckStep() {
   }
   LevelSelevtion* pages = eng::FindObjectOfType<LevelSelevtion>();
   if (!pages) return;
-  if (!Shown(pages->Panel.empty() ? eng::Ref<eng::GameObject>() : pages->Panel[0]) &&
-      !ShownAt(pages->Panel, 1) && !ShownAt(pages->Panel, 2)) {
+  if (!ShownAt(pages->Panel, 0) && !ShownAt(pages->Panel, 1) && !ShownAt(pages->Panel, 2)) {
     // The main panel first: its play button opens the level pages.
     if (eng::Button* play = ButtonBoundTo("PlayBtn")) Click(play, "the menu's play button");
     return;

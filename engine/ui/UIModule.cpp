@@ -2,6 +2,7 @@
 #include "engine/ui/GUI.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -23,19 +24,19 @@ UIModule::Impl* ActiveGUI() { return g_active; }
 
 namespace ui_detail {
 
-// What a component is to the layout, remembered per registered type so that
+// What a component is to the layout, remembered per dynamic type (read off
+// the object's own type information, no registry lookup and no cast) so that
 // a frame costs no dynamic cast per component.
 WidgetKind KindOf(Component* c) {
-  struct Known { const TypeInfo* type; WidgetKind kind; };
+  struct Known { const std::type_info* type; WidgetKind kind; };
   static std::vector<Known> known;
-  const TypeInfo* t = c->typeInfo();
-  if (t)
-    for (const Known& k : known)
-      if (k.type == t) return k.kind;
+  const std::type_info* t = &typeid(*c);
+  for (const Known& k : known)
+    if (k.type == t) return k.kind;
   const WidgetKind kind = dynamic_cast<UIElement*>(c) ? WidgetKind::Element
                         : dynamic_cast<UIRect*>(c)    ? WidgetKind::Layout
                                                       : WidgetKind::None;
-  if (t) known.push_back({t, kind});
+  known.push_back({t, kind});
   return kind;
 }
 
@@ -76,6 +77,18 @@ void UIModule::Impl::GatherPointers() {
 
 // ---- retained widgets ----
 
+WidgetKind UIModule::Impl::KindAt(Component* c) {
+  const std::type_info* t = &typeid(*c);
+  const std::size_t i = kindsAt++;
+  if (i < kinds.size()) {
+    Kinded& k = kinds[i];
+    if (k.type != t) k = {t, KindOf(c)};
+    return k.kind;
+  }
+  kinds.push_back({t, KindOf(c)});
+  return kinds.back().kind;
+}
+
 void UIModule::Impl::Walk(GameObject& go, const Rect& parent, float scale, float screenH, bool isCanvas) {
   UIElement* here[8];
   int n = 0;
@@ -84,7 +97,7 @@ void UIModule::Impl::Walk(GameObject& go, const Rect& parent, float scale, float
   const Component* transform = &go.transform();
   for (const auto& c : go.components()) {
     if (c.get() == transform || c->IsDestroyed()) continue;
-    switch (KindOf(c.get())) {
+    switch (KindAt(c.get())) {
       case WidgetKind::Layout:
         if (!layout) layout = static_cast<UIRect*>(c.get());
         break;
@@ -121,9 +134,10 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
   widgets.clear();
   into.clear();
   out = &into;
+  kindsAt = 0;
   if (!Engine::exists()) return;
   World& world = Engine::current().world();
-  std::vector<Canvas*> roots;
+  roots.clear();
   for (Canvas* c : Canvas::shown()) {
     if (c->IsDestroyed() || !c->enabled()) continue;
     GameObject& go = c->gameObject();
@@ -140,6 +154,8 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
     const float scale = c->ScaleFor(sw, sh);
     Walk(c->gameObject(), screen, scale, static_cast<float>(sh), true);
   }
+  // Slots beyond this walk belong to objects no longer shown.
+  kinds.resize(kindsAt);
 }
 
 UIElement* UIModule::Impl::HandlerAt(Vector2 p) const {

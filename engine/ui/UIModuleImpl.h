@@ -2,6 +2,7 @@
 // State shared by the interface module and the immediate-mode facade.
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -9,6 +10,9 @@
 #include "engine/ui/UIModule.h"
 
 namespace eng {
+
+class Canvas;
+class UIRect;
 
 namespace ui_detail {
 enum class WidgetKind : unsigned char { None, Element, Layout };
@@ -33,6 +37,21 @@ struct UIModule::Impl {
   // Retained widgets laid out this frame, back to front.
   std::vector<UIElement*> widgets;
   std::vector<DrawItem>* out = nullptr;  // where the layout records
+  std::vector<Canvas*> roots;            // this frame's outermost canvases
+
+  // What each component met in the last walk is to the layout, slot by slot
+  // in visiting order and checked against its dynamic type, so that an
+  // unchanged interface is walked again without a cast or a search. (The
+  // placement itself is a handful of multiplications: cheaper to redo than
+  // to check against the last frame's inputs.)
+  struct Kinded {
+    const std::type_info* type;
+    ui_detail::WidgetKind kind;
+  };
+  std::vector<Kinded> kinds;
+  std::size_t kindsAt = 0;
+  ui_detail::WidgetKind KindAt(Component* c);
+
   std::map<int, Ref<UIElement>> captured;
   std::map<int, Vector2> lastPosition;
   void Layout(std::vector<DrawItem>& into);

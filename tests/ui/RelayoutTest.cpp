@@ -1,0 +1,116 @@
+// The interface keeps what it learned about a scene between frames; these
+// tests change the scene between frames and check that the next frame's
+// layout follows every change.
+#include <functional>
+
+#include "UIFixture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace eng;
+
+struct RelayoutCase {
+  const char* what;
+  std::function<void(GameObject& panel, GameObject& widget, Canvas& canvas)> change;
+  Rect expected;  // the widget's rectangle on the next frame
+};
+
+// A panel at (100, 50) holding a 40 x 20 widget at (10, 10) inside it, on a
+// 1280 x 720 screen at the canvas's reference size (one pixel per unit).
+TEST_F(UITest, MovedOrResizedWidgetIsLaidOutAnewTheNextFrame) {
+  const RelayoutCase cases[] = {
+      {"own position", [](GameObject&, GameObject& w, Canvas&) { w.GetComponent<UIRect>()->anchoredPosition = {30, -10}; },
+       {130, 60, 40, 20}},
+      {"own size", [](GameObject&, GameObject& w, Canvas&) { w.GetComponent<UIRect>()->sizeDelta = {80, 5}; },
+       {110, 60, 80, 5}},
+      {"own pivot", [](GameObject&, GameObject& w, Canvas&) { w.GetComponent<UIRect>()->pivot = {1, 0}; },
+       {70, 40, 40, 20}},
+      {"own scale", [](GameObject&, GameObject& w, Canvas&) { w.transform().SetLocalScale({2, 0.5f, 1}); },
+       {110, 60, 80, 10}},
+      {"parent moved", [](GameObject& p, GameObject&, Canvas&) { p.GetComponent<UIRect>()->anchoredPosition = {200, 0}; },
+       {210, 10, 40, 20}},
+      {"parent stretched over the screen", [](GameObject& p, GameObject&, Canvas&) {
+         auto* r = p.GetComponent<UIRect>();
+         r->anchorMin = {0, 0};
+         r->anchorMax = {1, 1};
+         r->anchoredPosition = {0, 0};
+         r->sizeDelta = {0, 0};
+       },
+       {10, 10, 40, 20}},
+      {"canvas scale", [](GameObject&, GameObject&, Canvas& c) {
+         c.uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+         c.scaleFactor = 2;
+       },
+       {220, 120, 80, 40}},
+      {"screen size", [](GameObject&, GameObject&, Canvas&) { Screen::SetSize(640, 360); }, {55, 30, 20, 10}},
+  };
+  for (const RelayoutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen::SetSize(kW, kH);
+    GameObject* panel = Box("Panel", canvas, 100, 50, 300, 200);
+    GameObject* widget = Box("Widget", panel, 10, 10, 40, 20);
+    Image* img = widget->AddComponent<Image>();
+    Canvas& cv = *canvas->GetComponent<Canvas>();
+    const CanvasScaleMode savedMode = cv.uiScaleMode;
+    const float savedFactor = cv.scaleFactor;
+    Step();
+    ASSERT_EQ(img->screenRect(), (Rect{110, 60, 40, 20}));
+    c.change(*panel, *widget, cv);
+    Step();
+    EXPECT_EQ(img->screenRect(), c.expected);
+    ASSERT_EQ(ui->drawList().size(), 1u);
+    EXPECT_EQ(ui->drawList()[0].rect, c.expected);
+    engine->world().DestroyImmediate(panel);
+    cv.uiScaleMode = savedMode;
+    cv.scaleFactor = savedFactor;
+  }
+}
+
+// The same place in the walk taken by another object, or by a component of
+// another kind, between frames.
+TEST_F(UITest, WidgetsThatComeGoOrChangeKindShowTheNextFrame) {
+  GameObject* a = Box("A", canvas, 0, 0, 10, 10);
+  Image* img = a->AddComponent<Image>();
+  GameObject* b = Box("B", canvas, 20, 0, 10, 10);
+  b->AddComponent<Text>()->text = "b";
+  Step();
+  ASSERT_EQ(ui->drawList().size(), 2u);
+
+  // The picture gives way to a plain component: nothing of A is drawn.
+  engine->world().DestroyImmediate(img);
+  a->AddComponent<ClickProbe>();
+  Step();
+  ASSERT_EQ(ui->drawList().size(), 1u);
+  EXPECT_EQ(ui->drawList()[0].text, "b");
+
+  // ...and a label joins it, drawn in A's place, before B.
+  a->AddComponent<Text>()->text = "a";
+  Step();
+  ASSERT_EQ(ui->drawList().size(), 2u);
+  EXPECT_EQ(ui->drawList()[0].text, "a");
+  EXPECT_EQ(ui->drawList()[0].rect, (Rect{0, 0, 10, 10}));
+
+  // A taken out of the walk: B now comes first, where it always was.
+  engine->world().DestroyImmediate(a);
+  GameObject* c = Box("C", canvas, 40, 0, 10, 10);
+  c->AddComponent<Image>();
+  Step();
+  ASSERT_EQ(ui->drawList().size(), 2u);
+  EXPECT_EQ(ui->drawList()[0].text, "b");
+  EXPECT_EQ(ui->drawList()[0].rect, (Rect{20, 0, 10, 10}));
+  EXPECT_EQ(ui->drawList()[1].kind, DrawKind::Rect);
+  EXPECT_EQ(ui->drawList()[1].rect, (Rect{40, 0, 10, 10}));
+
+  // Hidden and shown again.
+  b->SetActive(false);
+  Step();
+  ASSERT_EQ(ui->drawList().size(), 1u);
+  EXPECT_EQ(ui->drawList()[0].kind, DrawKind::Rect);
+  b->SetActive(true);
+  Step();
+  EXPECT_EQ(ui->drawList().size(), 2u);
+}
+
+}  // namespace

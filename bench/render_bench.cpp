@@ -1,127 +1,177 @@
-// Frames of a room of ~200 lit primitives drawn off-screen at 1280 x 800
-// against the same window drawing an empty scene. Needs a display (run under
-// xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software rasteriser).
+// Frames of the mission scene "GamePlayUpDateWorking" against the same window
+// drawing an empty scene (a camera only), at 1280 x 800, in one run.
+//
+// Both sides are the program's own frame: the engine with every module it
+// installs (eng::app::InstallModules, windowed), the renderer and the
+// interface pass attached to one hidden window, and per frame Engine::Frame
+// (game logic, scene render, interface), Window::Present (copy to the window
+// and swap) and a glFinish so the time is the GPU's too.
+//
+// Needs a display: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 for Mesa's
+// software rasteriser, e.g.
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+//     build/rel/bench/dh_bench --benchmark_filter=Render --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/app/App.h"
+#include "engine/app/Runner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
+#include "engine/settings/Settings.h"
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
-double g_emptyFrameSeconds = 0;  // set by the empty-scene run
+constexpr float kDt = 1.f / 60;
+constexpr int kLevel = 1;
+constexpr const char* kMission = "GamePlayUpDateWorking";
 
-eng::Window* SharedWindow(std::string& error) {
-  static std::unique_ptr<eng::Window> window;
-  static std::string openError;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    if (!std::getenv("DISPLAY")) {
-      openError = "no DISPLAY: run under xvfb-run to measure rendering";
-    } else {
-      eng::WindowOptions o;
-      o.width = kWidth;
-      o.height = kHeight;
-      o.hidden = true;
-      window = eng::Window::Open(o, &openError);
-    }
+double g_emptyFrameSeconds = 0;  // the latest empty-scene run
+
+// One engine and one window for both sides, so that they differ only in the
+// scene drawn.
+class Game {
+ public:
+  static Game* Get(std::string& error) {
+    static Game game;
+    error = game.error_;
+    return game.error_.empty() ? &game : nullptr;
   }
-  error = openError;
-  return window.get();
-}
 
-struct Scene {
-  std::unique_ptr<eng::Engine> engine;
-  eng::RenderModule* render = nullptr;
+  // A camera and nothing else.
+  void ShowEmpty() {
+    if (showing_ == Showing::Empty) return;
+    eng::World& w = engine_->world();
+    for (eng::GameObject* go : w.roots()) w.DestroyImmediate(go);
+    eng::GameObject* cam = w.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<eng::Camera>();
+    Settle();
+    showing_ = Showing::Empty;
+  }
+
+  void ShowMission() {
+    if (showing_ == Showing::Mission) return;
+    eng::Settings::SetInt("LevelSelection", kLevel);
+    engine_->LoadSceneNow(kMission);
+    // Past the set-up frames: the other levels are hidden, the interface laid out.
+    Settle();
+    showing_ = Showing::Mission;
+  }
+
+  void Frame() {
+    engine_->Frame(kDt);
+    window_->Present(*engine_);
+    render_->Finish();
+  }
+
+  std::size_t objects() const { return engine_->world().objectCount(); }
+
+ private:
+  enum class Showing { Nothing, Empty, Mission };
+
+  Game() {
+    if (!std::getenv("DISPLAY")) {
+      error_ = "no DISPLAY: run under xvfb-run to measure rendering";
+      return;
+    }
+    std::filesystem::remove_all(dataDir_);
+    eng::EngineOptions eo;
+    eo.seed = 1;
+    eo.fixedDeltaTime = 0.02f;
+    engine_ = std::make_unique<eng::Engine>(eo);
+    eng::Screen::SetSize(kWidth, kHeight);
+    eng::app::Options ao;
+    ao.dataDir = dataDir_.string();
+    eng::app::InstallModules(*engine_, ao, /*windowed=*/true);
+    eng::Log::ToStderr(false);
+
+    eng::WindowOptions wo;
+    wo.width = kWidth;
+    wo.height = kHeight;
+    wo.hidden = true;
+    wo.vsync = false;
+    window_ = eng::Window::Open(wo, &error_);
+    if (!window_) return;
+    if (!window_->AttachRenderer(*engine_)) {
+      error_ = "the renderer cannot run on this GL context";
+      return;
+    }
+    render_ = engine_->Get<eng::RenderModule>();
+    if (eng::Screen::width() != kWidth || eng::Screen::height() != kHeight)
+      error_ = "the window's drawable is not " + std::to_string(kWidth) + " x " + std::to_string(kHeight);
+  }
+  ~Game() {
+    window_.reset();
+    engine_.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  void Settle() {
+    for (int i = 0; i < 10; ++i) Frame();
+  }
+
+  std::filesystem::path dataDir_ =
+      std::filesystem::temp_directory_path() / ("dh_render_bench_" + std::to_string(::getpid()));
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<eng::Window> window_;
+  eng::RenderModule* render_ = nullptr;
+  Showing showing_ = Showing::Nothing;
+  std::string error_;
 };
 
-bool MakeScene(benchmark::State& state, Scene& s, int shapes) {
-  std::string error;
-  if (!SharedWindow(error)) {
-    state.SkipWithError(error.c_str());
-    return false;
-  }
-  s.engine = std::make_unique<eng::Engine>(eng::EngineOptions{{}, 0.02f, 0.3333333f, 1, true});
-  eng::Screen::SetSize(kWidth, kHeight);
-  s.render = eng::InstallRender(*s.engine);
-  if (!s.render->AttachContext()) {
-    state.SkipWithError("the renderer cannot run on this GL context");
-    return false;
-  }
-  eng::World& w = s.engine->world();
-  eng::GameObject* cam = w.CreateObject("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->transform().SetPosition({0, 6, -18});
-  cam->transform().SetEulerAngles({18, 0, 0});
-  cam->AddComponent<eng::Camera>();
-  w.CreateObject("Sun")->AddComponent<eng::Light>()->transform().SetEulerAngles({50, -30, 0});
-  for (int i = 0; i < 4; ++i) {
-    auto* lamp = w.CreateObject("Lamp")->AddComponent<eng::Light>();
-    lamp->type = eng::LightType::Point;
-    lamp->range = 8;
-    lamp->color = eng::Color(1, 0.8f, 0.6f, 1);
-    lamp->transform().SetPosition({-9.f + 6.f * i, 3, 2});
-  }
-  // A grid of mixed shapes filling the view.
-  for (int i = 0; i < shapes; ++i) {
-    eng::GameObject* go = w.CreateObject("Shape");
-    go->transform().SetPosition({-14.f + 1.5f * static_cast<float>(i % 20), 0.5f * static_cast<float>(i % 3),
-                                 -4.f + 1.6f * static_cast<float>(i / 20)});
-    go->transform().SetEulerAngles({0, 17.f * static_cast<float>(i), 0});
-    auto* r = go->AddComponent<eng::MeshRenderer>();
-    r->mesh = static_cast<eng::PrimitiveType>(i % 5);  // Cube .. Plane
-    if (r->mesh == eng::PrimitiveType::Plane) go->transform().SetLocalScale({0.1f, 1, 0.1f});
-    r->color = eng::Color(0.3f + 0.1f * static_cast<float>(i % 7), 0.5f, 0.9f - 0.1f * static_cast<float>(i % 5), 1);
-  }
-  s.engine->Frame(1.f / 60);  // uploads and starts everything
-  s.render->Finish();
-  return true;
-}
-
-void RunFrames(benchmark::State& state, Scene& s) {
-  for (auto _ : state) {
-    s.engine->Frame(1.f / 60);
-    s.render->Finish();
-  }
+double RunFrames(benchmark::State& state, Game& g) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) g.Frame();
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["objects"] = static_cast<double>(g.objects());
+  return state.iterations() > 0 ? secs / static_cast<double>(state.iterations()) : 0;
 }
 
 void BM_RenderEmptyScene_1280x800(benchmark::State& state) {
-  Scene s;
-  if (!MakeScene(state, s, 0)) return;
-  auto start = std::chrono::steady_clock::now();
-  RunFrames(state, s);
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (state.iterations() > 0) g_emptyFrameSeconds = secs / static_cast<double>(state.iterations());
-  s.render->DetachContext();
+  std::string error;
+  Game* g = Game::Get(error);
+  if (!g) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  g->ShowEmpty();
+  g_emptyFrameSeconds = RunFrames(state, *g);
 }
 
-void BM_RenderScene200Primitives_1280x800(benchmark::State& state) {
-  Scene s;
-  if (!MakeScene(state, s, 200)) return;
-  auto start = std::chrono::steady_clock::now();
-  RunFrames(state, s);
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // How much of the empty window's frame rate the full scene keeps.
-  if (g_emptyFrameSeconds > 0 && state.iterations() > 0)
-    state.counters["fps_vs_empty"] = g_emptyFrameSeconds / (secs / static_cast<double>(state.iterations()));
-  s.render->DetachContext();
+void BM_RenderMissionScene_1280x800(benchmark::State& state) {
+  std::string error;
+  Game* g = Game::Get(error);
+  if (!g) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  g->ShowMission();
+  const double frame = RunFrames(state, *g);
+  // How much of the empty window's frame rate the mission keeps.
+  if (g_emptyFrameSeconds > 0 && frame > 0) state.counters["fps_vs_empty"] = g_emptyFrameSeconds / frame;
 }
 
-BENCHMARK(BM_RenderEmptyScene_1280x800)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderScene200Primitives_1280x800)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The fastest repetition too: on a shared machine it is the least disturbed one.
+double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_RenderEmptyScene_1280x800)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_RenderMissionScene_1280x800)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
 
 }  // namespace

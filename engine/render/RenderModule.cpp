@@ -26,7 +26,11 @@ namespace eng {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+// One shader source, compiled into variants by the features a draw needs:
+// llvmpipe runs every instruction of a fragment shader for every pixel, so a
+// plain coloured surface must not pay for a texture fetch, the mirror's
+// projection or the point-light loop.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -39,17 +43,36 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vProj;
+#ifdef FACETED
+uniform vec3 uAmbient;
+uniform vec3 uDirDir;
+uniform vec3 uDirColor;
+flat out vec3 vLight;
+#endif
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
+#ifdef POINTS
   vWorld = w.xyz;
+#endif
+#ifdef FACETED
+  // Every corner of a flat face has the face's normal: its light is the
+  // same at every pixel of the face.
+  vec3 n = normalize(uNormalMat * aNormal);
+  vLight = uAmbient + uDirColor * max(dot(n, -uDirDir), 0.0);
+#elif defined(LIT)
   vNormal = uNormalMat * aNormal;
+#endif
+#ifdef TEXTURED
   vUv = aUv * uMainST.xy + uMainST.zw;
+#endif
+#ifdef MIRROR
   vProj = uProjTex * vec4(aPos, 1.0);
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -58,7 +81,6 @@ uniform sampler2D uMainTex;
 uniform sampler2D uReflTex;
 uniform int uMainFlip;
 uniform vec4 uColor;
-uniform int uMode;  // 0 lit, 1 unlit, 2 mirror
 uniform int uHasRefl;
 uniform float uReflStrength;
 uniform vec3 uAmbient;
@@ -67,25 +89,38 @@ uniform vec3 uDirColor;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
+#ifdef FACETED
+flat in vec3 vLight;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec2 uv = uMainFlip == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv;
   vec4 base = uColor * texture(uMainTex, uv);
-  if (uMode == 2 && uHasRefl == 1 && vProj.w > 0.0) {
+#else
+  vec4 base = uColor;
+#endif
+#ifdef MIRROR
+  if (uHasRefl == 1 && vProj.w > 0.0) {
     vec4 r = textureProj(uReflTex, vProj);
     base.rgb = mix(base.rgb, r.rgb, uReflStrength);
   }
-  if (uMode == 0) {
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient + uDirColor * max(dot(n, -uDirDir), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 d = uPointPosRange[i].xyz - vWorld;
-      float dist = length(d);
-      float att = clamp(1.0 - dist / max(uPointPosRange[i].w, 1e-4), 0.0, 1.0);
-      light += uPointColor[i] * att * att * max(dot(n, d / max(dist, 1e-4)), 0.0);
-    }
-    base.rgb *= light;
+#endif
+#ifdef FACETED
+  base.rgb *= vLight;
+#elif defined(LIT)
+  vec3 n = normalize(vNormal);
+  vec3 light = uAmbient + uDirColor * max(dot(n, -uDirDir), 0.0);
+#ifdef POINTS
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 d = uPointPosRange[i].xyz - vWorld;
+    float dist = length(d);
+    float att = clamp(1.0 - dist / max(uPointPosRange[i].w, 1e-4), 0.0, 1.0);
+    light += uPointColor[i] * att * att * max(dot(n, d / max(dist, 1e-4)), 0.0);
   }
+#endif
+  base.rgb *= light;
+#endif
   fragColor = base;
 }
 )";
@@ -94,9 +129,11 @@ void main() {
 constexpr Color kDefaultSky{0.42f, 0.58f, 0.78f, 1.f};
 constexpr Vector3 kAmbient{0.3f, 0.3f, 0.32f};
 
-GLuint Compile(GLenum kind, const char* src) {
+GLuint Compile(GLenum kind, const std::string& defines, const char* body) {
+  const std::string head = "#version 330 core\n" + defines;
+  const char* parts[2] = {head.c_str(), body};
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -115,6 +152,55 @@ struct GpuMesh {
   GLsizei count = 0;
 };
 
+// Shader variants: how a surface is shaded, whether it samples a texture,
+// whether point lights reach it, and whether it is lit by the sun alone and
+// made of flat faces (its light is then worked out per corner, not per pixel).
+enum Shading { kLit = 0, kUnlit = 1, kMirror = 2 };
+constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4;
+constexpr int kVariantsPerShading = 8;
+constexpr int kVariants = 3 * kVariantsPerShading;
+
+std::string VariantDefines(int v) {
+  std::string d;
+  const int shading = v / kVariantsPerShading;
+  if (shading == kLit) d += "#define LIT 1\n";
+  if (shading == kMirror) d += "#define MIRROR 1\n";
+  if (v & kTextured) d += "#define TEXTURED 1\n";
+  if (shading == kLit && (v & kPointLit)) d += "#define POINTS 1\n";
+  if (shading == kLit && (v & kFaceted) && !(v & kPointLit)) d += "#define FACETED 1\n";
+  return d;
+}
+
+bool FlatFaced(PrimitiveType p) {
+  return p == PrimitiveType::Cube || p == PrimitiveType::Plane || p == PrimitiveType::Quad;
+}
+
+struct Program {
+  GLuint id = 0;
+  bool failed = false;
+  unsigned pass = 0;  // the camera pass whose view and lights it holds
+  GLint model = -1, viewProj = -1, projTex = -1, normalMat = -1, mainST = -1, mainFlip = -1, color = -1,
+        hasRefl = -1, reflStrength = -1, ambient = -1, dirDir = -1, dirColor = -1, pointCount = -1,
+        pointPosRange = -1, pointColor = -1;
+};
+
+// One renderer's draw, resolved before anything is drawn so that draws can
+// be ordered by program and texture.
+struct DrawCall {
+  MeshRenderer* renderer;
+  const Material* material;
+  Color color;
+  int variant;
+  GLuint texture;  // unit 0 (0: none)
+  bool flip;
+  GLuint reflection;  // the mirror's unit 1 (0: none, drawn as white)
+  bool hasReflection;
+  float distance;
+  int pointCount;
+  std::array<Vector4, 4> pointPosRange;
+  std::array<Vector3, 4> pointColor;
+};
+
 }  // namespace
 
 class RenderModule::Gpu : public RenderBackend {
@@ -127,27 +213,9 @@ class RenderModule::Gpu : public RenderBackend {
                  Log::Level::Error);
       return false;
     }
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      Log::Write("renderer: shader program did not link", Log::Level::Error);
-      return false;
-    }
-    for (const char* n : {"uModel", "uViewProj", "uProjTex", "uNormalMat", "uMainST", "uMainTex", "uReflTex",
-                          "uMainFlip", "uColor", "uMode", "uHasRefl", "uReflStrength", "uAmbient", "uDirDir",
-                          "uDirColor", "uPointCount", "uPointPosRange", "uPointColor"})
-      loc_[n] = glGetUniformLocation(program_, n);
-    glUseProgram(program_);
-    glUniform1i(loc_["uMainTex"], 0);
-    glUniform1i(loc_["uReflTex"], 1);
+    // The other variants are built when first needed; this one shows that
+    // the context can run them.
+    if (!ProgramFor(kLit)) return false;
 
     for (int p = 0; p <= static_cast<int>(PrimitiveType::Quad); ++p) meshes_[p] = Upload(BuildPrimitive(static_cast<PrimitiveType>(p)));
 
@@ -176,9 +244,11 @@ class RenderModule::Gpu : public RenderBackend {
     for (auto& [pic, id] : panels_) glDeleteTextures(1, &id);
     panels_.clear();
     if (white_) glDeleteTextures(1, &white_);
-    if (program_) glDeleteProgram(program_);
+    for (Program& p : programs_)
+      if (p.id) glDeleteProgram(p.id);
+    programs_ = {};
     screen_.reset();
-    white_ = program_ = 0;
+    white_ = 0;
   }
 
   std::uintptr_t TextureOf(const Picture& p) {
@@ -269,37 +339,53 @@ class RenderModule::Gpu : public RenderBackend {
     }
 
     const Matrix4x4 view = cam.worldToCameraMatrix();
-    const Matrix4x4 viewProj = cam.projectionMatrix() * view;
+    viewProj_ = cam.projectionMatrix() * view;
     const Vector3 camPos = Vector3(glm::inverse(view)[3]);
     GatherLights();
+    ++pass_;
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(loc_["uViewProj"], 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3f(loc_["uAmbient"], kAmbient.x, kAmbient.y, kAmbient.z);
-    glUniform3f(loc_["uDirDir"], dirDir_.x, dirDir_.y, dirDir_.z);
-    glUniform3f(loc_["uDirColor"], dirColor_.x, dirColor_.y, dirColor_.z);
+    // Resolve every draw first (textures may be uploaded here), then draw.
+    std::vector<std::pair<float, MeshRenderer*>> transparent;
+    opaque_.clear();
+    for (MeshRenderer* r : visible) {
+      if (r->drawnColor().a < 0.999f) {
+        transparent.emplace_back(glm::length(r->transform().position() - camPos), r);
+        continue;
+      }
+      opaque_.push_back(Resolve(*r, camPos));
+    }
+    // Fewer program and texture switches; near to far inside each group, so
+    // that hidden pixels fail the depth test before they are shaded.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawCall& a, const DrawCall& b) {
+      if (a.variant != b.variant) return a.variant < b.variant;
+      if (a.texture != b.texture) return a.texture < b.texture;
+      return a.distance < b.distance;
+    });
+    transparentCalls_.clear();
+    if (!transparent.empty()) {
+      std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
+      for (auto& [d, r] : transparent) transparentCalls_.push_back(Resolve(*r, camPos));
+    }
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Clockwise fronts in the game's left-handed world; a mirrored view flips it.
     glFrontFace(GL::invertCulling() ? GL_CCW : GL_CW);
+    // Whatever drew since the last camera (the interface) left its own state.
+    current_ = nullptr;
+    boundTexture_ = kUnknownTexture;
+    boundVao_ = kUnknownTexture;
+    glActiveTexture(GL_TEXTURE0);
 
-    std::vector<std::pair<float, MeshRenderer*>> transparent;
     glDisable(GL_BLEND);
-    for (MeshRenderer* r : visible) {
-      if (r->drawnColor().a < 0.999f) {
-        transparent.emplace_back(glm::length(r->transform().position() - camPos), r);
-        continue;
-      }
-      Draw(*r);
-    }
-    if (!transparent.empty()) {
-      std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (const DrawCall& d : opaque_) Draw(d);
+    if (!transparentCalls_.empty()) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
-      for (auto& [d, r] : transparent) Draw(*r);
+      for (const DrawCall& d : transparentCalls_) Draw(d);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
@@ -314,6 +400,58 @@ class RenderModule::Gpu : public RenderBackend {
   }
 
  private:
+  static constexpr GLuint kUnknownTexture = ~0u;
+
+  // The program of a variant, built on first use; null if it cannot be.
+  Program* ProgramFor(int variant) {
+    Program& p = programs_[variant];
+    if (p.id) return &p;
+    if (p.failed) return nullptr;
+    const std::string defines = VariantDefines(variant);
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines, kVertex), fs = Compile(GL_FRAGMENT_SHADER, defines, kFragment);
+    GLuint prog = 0;
+    GLint ok = 0;
+    if (vs && fs) {
+      prog = glCreateProgram();
+      glAttachShader(prog, vs);
+      glAttachShader(prog, fs);
+      glLinkProgram(prog);
+      glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!ok) {
+      if (prog) {
+        Log::Write("renderer: shader program did not link", Log::Level::Error);
+        glDeleteProgram(prog);
+      }
+      p.failed = true;
+      return nullptr;
+    }
+    p.id = prog;
+    auto at = [prog](const char* n) { return glGetUniformLocation(prog, n); };
+    p.model = at("uModel");
+    p.viewProj = at("uViewProj");
+    p.projTex = at("uProjTex");
+    p.normalMat = at("uNormalMat");
+    p.mainST = at("uMainST");
+    p.mainFlip = at("uMainFlip");
+    p.color = at("uColor");
+    p.hasRefl = at("uHasRefl");
+    p.reflStrength = at("uReflStrength");
+    p.ambient = at("uAmbient");
+    p.dirDir = at("uDirDir");
+    p.dirColor = at("uDirColor");
+    p.pointCount = at("uPointCount");
+    p.pointPosRange = at("uPointPosRange");
+    p.pointColor = at("uPointColor");
+    glUseProgram(prog);
+    glUniform1i(at("uMainTex"), 0);
+    glUniform1i(at("uReflTex"), 1);
+    current_ = nullptr;
+    return &p;
+  }
+
   GpuMesh Upload(const MeshData& m) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
@@ -363,84 +501,128 @@ class RenderModule::Gpu : public RenderBackend {
     }
   }
 
-  void BindTexture(int unit, const Texture& t, bool& flip) {
-    glActiveTexture(GL_TEXTURE0 + unit);
+  // GL texture name for a material texture; 0 when it has none (or a render
+  // texture that cannot be made), which draws as white.
+  GLuint TextureName(const Texture& t, bool& flip) {
     flip = true;
     if (t.renderTexture && t.renderTexture->EnsureCreated()) {
-      glBindTexture(GL_TEXTURE_2D, t.renderTexture->colorTexture());
       flip = false;  // rendered bottom row first
-    } else if (t.picture) {
-      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(TextureOf(*t.picture)));
-    } else {
-      glBindTexture(GL_TEXTURE_2D, white_);
+      return t.renderTexture->colorTexture();
     }
-    glActiveTexture(GL_TEXTURE0);
+    if (t.picture) return static_cast<GLuint>(TextureOf(*t.picture));
+    return 0;
   }
 
-  void Draw(MeshRenderer& r) {
-    const GpuMesh& mesh = meshes_[static_cast<int>(r.mesh)];
-    const Matrix4x4& model = r.transform().localToWorldMatrix();
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(loc_["uModel"], 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(loc_["uNormalMat"], 1, GL_FALSE, &normalMat[0][0]);
-
-    const Material* m = r.drawnMaterial();
-    const Color c = r.drawnColor();
-    glUniform4f(loc_["uColor"], c.r, c.g, c.b, c.a);
-    int mode = 0;
-    bool flip = true;
-    if (m) {
+  DrawCall Resolve(MeshRenderer& r, Vector3 camPos) {
+    DrawCall d{};
+    d.renderer = &r;
+    d.material = r.drawnMaterial();
+    d.color = r.drawnColor();
+    d.distance = glm::length(r.transform().position() - camPos);
+    d.flip = true;
+    int shading = kLit;
+    if (const Material* m = d.material) {
       const ShaderInfo* s = Shader::Find(m->shader());
-      if (s && !s->lit) mode = 1;
-      if (m->shader() == "Mirror") mode = 2;
-      const Vector2 sc = m->mainTextureScale(), off = m->mainTextureOffset();
-      glUniform4f(loc_["uMainST"], sc.x, sc.y, off.x, off.y);
-      BindTexture(0, m->mainTexture(), flip);
-      if (mode == 2) {
+      if (s && !s->lit) shading = kUnlit;
+      if (m->shader() == "Mirror") shading = kMirror;
+      d.texture = TextureName(m->mainTexture(), d.flip);
+      if (shading == kMirror) {
         const Texture refl = m->GetTexture("_ReflectionTex");
         bool unused;
-        BindTexture(1, refl, unused);
-        const Matrix4x4 pm = m->GetMatrix("_ProjMatrix");
-        glUniformMatrix4fv(loc_["uProjTex"], 1, GL_FALSE, &pm[0][0]);
-        glUniform1i(loc_["uHasRefl"], refl ? 1 : 0);
-        glUniform1f(loc_["uReflStrength"], m->floats().count("_ReflectionStrength") ? m->GetFloat("_ReflectionStrength") : 1.f);
+        d.reflection = TextureName(refl, unused);
+        d.hasReflection = static_cast<bool>(refl);
       }
-    } else {
-      glUniform4f(loc_["uMainST"], 1, 1, 0, 0);
-      BindTexture(0, Texture{}, flip);
     }
-    glUniform1i(loc_["uMainFlip"], flip ? 1 : 0);
-    glUniform1i(loc_["uMode"], mode);
-
-    if (mode == 0) {
+    d.variant = shading * kVariantsPerShading + (d.texture ? kTextured : 0);
+    if (shading == kLit) {
       // The nearest point lights in reach, as many as the quality allows.
       Vector3 p;
       float radius;
       r.WorldBoundingSphere(p, radius);
-      std::vector<std::pair<float, Light*>> near;
+      near_.clear();
       for (Light* l : lights_) {
-        const float d = glm::length(l->transform().position() - p);
-        if (d < l->range + radius) near.emplace_back(d, l);
+        const float dist = glm::length(l->transform().position() - p);
+        if (dist < l->range + radius) near_.emplace_back(dist, l);
       }
-      std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-      const int n = std::min<int>({static_cast<int>(near.size()), 4, QualitySettings::pixelLightCount()});
-      std::array<Vector4, 4> posRange{};
-      std::array<Vector3, 4> colors{};
-      for (int i = 0; i < n; ++i) {
-        Light* l = near[i].second;
-        posRange[i] = Vector4(l->transform().position(), l->range);
-        colors[i] = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+      std::sort(near_.begin(), near_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+      d.pointCount = std::min<int>({static_cast<int>(near_.size()), 4, QualitySettings::pixelLightCount()});
+      for (int i = 0; i < d.pointCount; ++i) {
+        Light* l = near_[i].second;
+        d.pointPosRange[i] = Vector4(l->transform().position(), l->range);
+        d.pointColor[i] = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
       }
-      glUniform1i(loc_["uPointCount"], n);
-      glUniform4fv(loc_["uPointPosRange"], 4, &posRange[0][0]);
-      glUniform3fv(loc_["uPointColor"], 4, &colors[0][0]);
+      if (d.pointCount > 0) d.variant |= kPointLit;
+      else if (FlatFaced(r.mesh)) d.variant |= kFaceted;
     }
-    glBindVertexArray(mesh.vao);
+    return d;
+  }
+
+  void Use(Program& p) {
+    if (current_ != &p) {
+      glUseProgram(p.id);
+      current_ = &p;
+    }
+    if (p.pass != pass_) {
+      // This camera's view and lights, once per program.
+      p.pass = pass_;
+      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
+      glUniform3f(p.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
+      glUniform3f(p.dirDir, dirDir_.x, dirDir_.y, dirDir_.z);
+      glUniform3f(p.dirColor, dirColor_.x, dirColor_.y, dirColor_.z);
+    }
+  }
+
+  void Draw(const DrawCall& d) {
+    Program* prog = ProgramFor(d.variant);
+    if (!prog) return;
+    Use(*prog);
+    const GpuMesh& mesh = meshes_[static_cast<int>(d.renderer->mesh)];
+    const Matrix4x4& model = d.renderer->transform().localToWorldMatrix();
+    glUniformMatrix4fv(prog->model, 1, GL_FALSE, &model[0][0]);
+    if (prog->normalMat >= 0) {
+      const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+      glUniformMatrix3fv(prog->normalMat, 1, GL_FALSE, &normalMat[0][0]);
+    }
+    glUniform4f(prog->color, d.color.r, d.color.g, d.color.b, d.color.a);
+    if (d.variant & kTextured) {
+      const Vector2 sc = d.material->mainTextureScale(), off = d.material->mainTextureOffset();
+      glUniform4f(prog->mainST, sc.x, sc.y, off.x, off.y);
+      glUniform1i(prog->mainFlip, d.flip ? 1 : 0);
+      if (boundTexture_ != d.texture) {
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        boundTexture_ = d.texture;
+      }
+    }
+    if (d.variant / kVariantsPerShading == kMirror) {
+      const Material& m = *d.material;
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, d.reflection ? d.reflection : white_);
+      glActiveTexture(GL_TEXTURE0);
+      const Matrix4x4 pm = m.GetMatrix("_ProjMatrix");
+      glUniformMatrix4fv(prog->projTex, 1, GL_FALSE, &pm[0][0]);
+      glUniform1i(prog->hasRefl, d.hasReflection ? 1 : 0);
+      glUniform1f(prog->reflStrength, m.floats().count("_ReflectionStrength") ? m.GetFloat("_ReflectionStrength") : 1.f);
+    }
+    if (d.variant & kPointLit) {
+      glUniform1i(prog->pointCount, d.pointCount);
+      glUniform4fv(prog->pointPosRange, 4, &d.pointPosRange[0][0]);
+      glUniform3fv(prog->pointColor, 4, &d.pointColor[0][0]);
+    }
+    if (boundVao_ != mesh.vao) {
+      glBindVertexArray(mesh.vao);
+      boundVao_ = mesh.vao;
+    }
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
   }
 
-  GLuint program_ = 0, white_ = 0;
-  std::map<std::string, GLint> loc_;
+  GLuint white_ = 0;
+  std::array<Program, kVariants> programs_{};
+  Program* current_ = nullptr;
+  unsigned pass_ = 0;
+  GLuint boundTexture_ = kUnknownTexture, boundVao_ = kUnknownTexture;
+  Matrix4x4 viewProj_{1.f};
+  std::vector<DrawCall> opaque_, transparentCalls_;
+  std::vector<std::pair<float, Light*>> near_;
   std::array<GpuMesh, 6> meshes_{};
   std::map<std::uintptr_t, const Picture*> pictures_;
   std::map<const Picture*, GLuint> panels_;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -1141,14 +1140,17 @@ struct PhysicsModule::Impl {
     world.rayTest(B(origin), B(origin + dir * length), cb);
     auto& hits = cb.hits;
     std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
-    // One hit per collider, and none on a collider the ray starts in.
-    std::vector<RawHit> out;
-    std::unordered_set<const ColliderSlot*> seen;
-    for (auto& h : hits) {
-      if (!seen.insert(h.cs).second) continue;
-      out.push_back(h);
-      if (!all) break;
+    // One hit per collider, and none on a collider the ray starts in. A ray
+    // meets a handful of colliders: a scan of what is kept beats a hash set
+    // (and its allocations) on every query.
+    if (!all) {
+      if (hits.size() > 1) hits.resize(1);
+      return std::move(hits);
     }
+    std::vector<RawHit> out;
+    out.reserve(hits.size());
+    for (auto& h : hits)
+      if (std::none_of(out.begin(), out.end(), [&](const RawHit& o) { return o.cs == h.cs; })) out.push_back(h);
     return out;
   }
 };

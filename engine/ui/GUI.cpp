@@ -1,5 +1,8 @@
 #include "engine/ui/GUI.h"
 
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
 #include "engine/ui/UIModuleImpl.h"
 
 namespace eng {
@@ -72,7 +75,12 @@ void UIModule::Impl::BeginGUI() {
       break;
     }
   }
-  hoverPos = {Input::mousePosition().x, static_cast<float>(Screen::height()) - Input::mousePosition().y};
+  // One look-up of the input module for the frame's questions; without one
+  // there are no keys and the mouse rests at the origin.
+  const InputModule* in = Engine::exists() ? Engine::current().Get<InputModule>() : nullptr;
+  const Vector2 mouse = in ? in->mousePosition() : Vector2{0, 0};
+  const bool anyKey = in && in->anyKey();
+  hoverPos = {mouse.x, static_cast<float>(Screen::height()) - mouse.y};
 
   if (release && pressActive) {
     releasedNow = true;
@@ -88,19 +96,19 @@ void UIModule::Impl::BeginGUI() {
     event.mousePosition = hold->position;
     auto it = lastPosition.find(hold->id);
     if (it == lastPosition.end() || it->second != hold->position) event.type = EventType::MouseDrag;
-  } else if (Input::anyKeyDown()) {
+  } else if (in && in->anyKeyDown()) {
     event.type = EventType::KeyDown;
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
-      if (Input::GetKeyDown(static_cast<KeyCode>(k))) { event.keyCode = static_cast<KeyCode>(k); break; }
-  } else if (Input::anyKey() || keyHeldLastFrame) {
+      if (in->KeyDown(static_cast<KeyCode>(k))) { event.keyCode = static_cast<KeyCode>(k); break; }
+  } else if (in && (anyKey || keyHeldLastFrame)) {
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
-      if (Input::GetKeyUp(static_cast<KeyCode>(k))) {
+      if (in->KeyUp(static_cast<KeyCode>(k))) {
         event.type = EventType::KeyUp;
         event.keyCode = static_cast<KeyCode>(k);
         break;
       }
   }
-  keyHeldLastFrame = Input::anyKey();
+  keyHeldLastFrame = anyKey;
   if (event.type == EventType::Repaint) event.mousePosition = hoverPos;
 }
 

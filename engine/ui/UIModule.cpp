@@ -54,16 +54,19 @@ void UIModule::Impl::GatherPointers() {
   if (frame == pointersFrame) return;
   pointersFrame = frame;
   pointers.clear();
+  // One look-up of the input module for the whole gathering, not one per question.
+  const InputModule* in = Engine::exists() ? Engine::current().Get<InputModule>() : nullptr;
+  if (!in) return;
   const float h = static_cast<float>(Screen::height());
   const auto flip = [h](Vector2 p) { return Vector2{p.x, h - p.y}; };
   PointerSample m;
   m.id = -1;
-  m.position = flip(Input::mousePosition());
-  m.down = Input::GetMouseButtonDown(0);
-  m.up = Input::GetMouseButtonUp(0);
-  m.held = Input::GetMouseButton(0);
+  m.position = flip(in->mousePosition());
+  m.down = in->KeyDown(KeyCode::Mouse0);
+  m.up = in->KeyUp(KeyCode::Mouse0);
+  m.held = in->Key(KeyCode::Mouse0);
   if (m.down || m.up || m.held) pointers.push_back(m);
-  for (const Touch& t : Input::touches()) {
+  for (const Touch& t : in->touches()) {
     PointerSample s;
     s.id = t.fingerId;
     s.position = flip(t.position);

@@ -111,6 +111,7 @@ struct ColliderSlot {
 
 struct BodySlot {
   Rigidbody* rb = nullptr;
+  Transform* t = nullptr;  // the body's own transform, fixed for its life
   PhysicsModule* module = nullptr;
   std::uint64_t id = 0;
   Owner tag;
@@ -691,7 +692,7 @@ struct PhysicsModule::Impl {
   void SyncScene() {
     for (auto& up : bodies) {
       BodySlot& bs = *up;
-      Transform* p = bs.rb->transform().parent();
+      Transform* p = bs.t->parent();
       if (p != bs.parent) {
         // Re-parented (picked up, let go): it starts from rest where it is now.
         bs.parent = p;
@@ -724,7 +725,7 @@ struct PhysicsModule::Impl {
         RebuildBody(bs);
         continue;
       }
-      const Transform& t = bs.rb->transform();
+      const Transform& t = *bs.t;
       if (t.version() != bs.version) {
         bs.version = t.version();
         btTransform pose = PoseOf(t);
@@ -1327,7 +1328,8 @@ void PhysicsModule::Add(Rigidbody& rb) {
   bs->id = impl_->nextId++;
   bs->tag.body = bs.get();
   bs->tag.children = &bs->childOwner;
-  bs->parent = rb.transform().parent();
+  bs->t = &rb.transform();
+  bs->parent = bs->t->parent();
   rb.slot_ = bs.get();
   impl_->bodies.push_back(std::move(bs));
   impl_->topologyDirty = true;

@@ -150,7 +150,11 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
     if (p && p->gameObject().GetComponentInParent<Canvas>()) continue;
     roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // By sorting order, equal orders as shown. A handful of canvases: an
+  // insertion sort, where a stable sort would take a buffer every frame.
+  for (std::size_t i = 1; i < roots.size(); ++i)
+    for (std::size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+      std::swap(roots[j], roots[j - 1]);
   const int sw = Screen::width(), sh = Screen::height();
   const Rect screen{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
   for (Canvas* c : roots) {

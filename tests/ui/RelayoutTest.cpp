@@ -2,6 +2,8 @@
 // tests change the scene between frames and check that the next frame's
 // layout follows every change.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UIFixture.h"
 #include "engine/ui/Image.h"
@@ -111,6 +113,31 @@ TEST_F(UITest, WidgetsThatComeGoOrChangeKindShowTheNextFrame) {
   b->SetActive(true);
   Step();
   EXPECT_EQ(ui->drawList().size(), 2u);
+}
+
+TEST_F(UITest, CanvasesDrawBySortingOrderThenInTheOrderShown) {
+  const auto labelled = [&](const char* name, int order) {
+    GameObject* go = engine->world().CreateObject(name);
+    auto* c = go->AddComponent<Canvas>();
+    c->referenceResolution = {kW, kH};
+    c->sortingOrder = order;
+    Box(std::string(name) + "Label", go, 0, 0, 10, 10)->AddComponent<Text>()->text = name;
+    return c;
+  };
+  Box("Label", canvas, 0, 0, 10, 10)->AddComponent<Text>()->text = "first";
+  labelled("back", -1);
+  labelled("second", 0);
+  Canvas* top = labelled("top", 5);
+  const auto order = [&] {
+    std::vector<std::string> texts;
+    for (const DrawItem& d : ui->drawList()) texts.push_back(d.text);
+    return texts;
+  };
+  Step();
+  EXPECT_EQ(order(), (std::vector<std::string>{"back", "first", "second", "top"}));
+  top->sortingOrder = -2;
+  Step();
+  EXPECT_EQ(order(), (std::vector<std::string>{"top", "back", "first", "second"}));
 }
 
 }  // namespace

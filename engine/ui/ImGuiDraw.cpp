@@ -11,7 +11,13 @@ namespace eng {
 namespace {
 
 ImU32 ToU32(Color c) {
-  auto ch = [](float v) -> ImU32 { return static_cast<ImU32>((v < 0.f ? 0.f : v > 1.f ? 1.f : v) * 255.f + 0.5f); };
+  // Written as max then min so that it compiles to two branch-free
+  // instructions per channel (a NaN channel comes out as 0).
+  auto ch = [](float v) -> ImU32 {
+    v = v > 0.f ? v : 0.f;
+    v = v < 1.f ? v : 1.f;
+    return static_cast<ImU32>(v * 255.f + 0.5f);
+  };
   return ch(c.r) << IM_COL32_R_SHIFT | ch(c.g) << IM_COL32_G_SHIFT | ch(c.b) << IM_COL32_B_SHIFT | ch(c.a) << IM_COL32_A_SHIFT;
 }
 

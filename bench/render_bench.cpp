@@ -8,9 +8,7 @@
 // and swap) and a glFinish so the time is the GPU's too.
 //
 // Needs a display: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 for Mesa's
-// software rasteriser, e.g.
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-//     build/rel/bench/dh_bench --benchmark_filter=Render --benchmark_repetitions=5
+// software rasteriser (docs/render.md has the command line).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,7 @@ const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uProjTex;
@@ -49,18 +51,30 @@ uniform vec3 uDirDir;
 uniform vec3 uDirColor;
 flat out vec3 vLight;
 #endif
+#ifdef BATCHED
+// Already in world space, each corner with its object's colour.
+flat out vec4 vColor;
+#define NORMAL aNormal
+#else
+#define NORMAL (uNormalMat * aNormal)
+#endif
 void main() {
+#ifdef BATCHED
+  vec4 w = vec4(aPos, 1.0);
+  vColor = aColor;
+#else
   vec4 w = uModel * vec4(aPos, 1.0);
+#endif
 #ifdef POINTS
   vWorld = w.xyz;
 #endif
 #ifdef FACETED
   // Every corner of a flat face has the face's normal: its light is the
   // same at every pixel of the face.
-  vec3 n = normalize(uNormalMat * aNormal);
+  vec3 n = normalize(NORMAL);
   vLight = uAmbient + uDirColor * max(dot(n, -uDirDir), 0.0);
 #elif defined(LIT)
-  vNormal = uNormalMat * aNormal;
+  vNormal = NORMAL;
 #endif
 #ifdef TEXTURED
   vUv = aUv * uMainST.xy + uMainST.zw;
@@ -92,11 +106,16 @@ uniform vec3 uPointColor[4];
 #ifdef FACETED
 flat in vec3 vLight;
 #endif
+#ifdef BATCHED
+flat in vec4 vColor;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
   vec2 uv = uMainFlip == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv;
   vec4 base = uColor * texture(uMainTex, uv);
+#elif defined(BATCHED)
+  vec4 base = vColor;
 #else
   vec4 base = uColor;
 #endif
@@ -156,8 +175,8 @@ struct GpuMesh {
 // whether point lights reach it, and whether it is lit by the sun alone and
 // made of flat faces (its light is then worked out per corner, not per pixel).
 enum Shading { kLit = 0, kUnlit = 1, kMirror = 2 };
-constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4;
-constexpr int kVariantsPerShading = 8;
+constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4, kBatched = 8;
+constexpr int kVariantsPerShading = 16;
 constexpr int kVariants = 3 * kVariantsPerShading;
 
 std::string VariantDefines(int v) {
@@ -168,8 +187,28 @@ std::string VariantDefines(int v) {
   if (v & kTextured) d += "#define TEXTURED 1\n";
   if (shading == kLit && (v & kPointLit)) d += "#define POINTS 1\n";
   if (shading == kLit && (v & kFaceted) && !(v & kPointLit)) d += "#define FACETED 1\n";
+  if (v & kBatched) d += "#define BATCHED 1\n";
   return d;
 }
+
+// Plain surfaces (no texture, mirror or point light) can share one draw.
+bool Batchable(int v) { return v / kVariantsPerShading != kMirror && !(v & (kTextured | kPointLit | kBatched)); }
+
+// Renderers that held still drawn as one mesh in world space, rebuilt only
+// when one of them moves, changes or leaves the camera's view.
+struct Batch {
+  struct Part {
+    const MeshRenderer* renderer;  // compared, never followed
+    std::uint64_t version;
+    PrimitiveType mesh;
+    Color color;
+    bool operator==(const Part&) const = default;
+  };
+  std::vector<Part> parts;  // in renderer order
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei count = 0;
+  int lastFrame = 0;
+};
 
 bool FlatFaced(PrimitiveType p) {
   return p == PrimitiveType::Cube || p == PrimitiveType::Plane || p == PrimitiveType::Quad;
@@ -217,7 +256,10 @@ class RenderModule::Gpu : public RenderBackend {
     // the context can run them.
     if (!ProgramFor(kLit)) return false;
 
-    for (int p = 0; p <= static_cast<int>(PrimitiveType::Quad); ++p) meshes_[p] = Upload(BuildPrimitive(static_cast<PrimitiveType>(p)));
+    for (int p = 0; p <= static_cast<int>(PrimitiveType::Quad); ++p) {
+      meshData_[p] = BuildPrimitive(static_cast<PrimitiveType>(p));
+      meshes_[p] = Upload(meshData_[p]);
+    }
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -246,6 +288,8 @@ class RenderModule::Gpu : public RenderBackend {
     if (white_) glDeleteTextures(1, &white_);
     for (Program& p : programs_)
       if (p.id) glDeleteProgram(p.id);
+    for (auto& [key, b] : batches_) FreeBatch(b);
+    batches_.clear();
     programs_ = {};
     screen_.reset();
     white_ = 0;
@@ -380,7 +424,12 @@ class RenderModule::Gpu : public RenderBackend {
     glActiveTexture(GL_TEXTURE0);
 
     glDisable(GL_BLEND);
-    for (const DrawCall& d : opaque_) Draw(d);
+    for (std::size_t i = 0; i < opaque_.size();) {
+      std::size_t end = i;
+      while (end < opaque_.size() && opaque_[end].variant == opaque_[i].variant) ++end;
+      DrawGroup(cam, i, end);
+      i = end;
+    }
     if (!transparentCalls_.empty()) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -391,6 +440,22 @@ class RenderModule::Gpu : public RenderBackend {
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+  }
+
+  // A new frame: what each renderer's transform was in the last one decides
+  // which renderers hold still.
+  void BeginFrame() {
+    ++frame_;
+    std::swap(seen_, seenNext_);
+    seenNext_.clear();
+    for (auto it = batches_.begin(); it != batches_.end();) {
+      if (it->second.lastFrame < frame_ - 1) {
+        FreeBatch(it->second);
+        it = batches_.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
 
   void BindScreen() {
@@ -572,6 +637,102 @@ class RenderModule::Gpu : public RenderBackend {
     }
   }
 
+  // Draws opaque_[begin, end), one program's draws: those that held still
+  // since the last frame as one batch, the others one by one.
+  void DrawGroup(const Camera& cam, std::size_t begin, std::size_t end) {
+    const int variant = opaque_[begin].variant;
+    if (!Batchable(variant)) {
+      for (std::size_t i = begin; i < end; ++i) Draw(opaque_[i]);
+      return;
+    }
+    still_.clear();
+    moving_.clear();
+    for (std::size_t i = begin; i < end; ++i) {
+      const DrawCall& d = opaque_[i];
+      const std::uint64_t version = d.renderer->transform().version();
+      auto it = seen_.find(d.renderer);
+      (it != seen_.end() && it->second == version ? still_ : moving_).push_back(&d);
+      seenNext_[d.renderer] = version;
+    }
+    if (still_.size() < 2 || !DrawBatch(cam, variant)) {
+      for (std::size_t i = begin; i < end; ++i) Draw(opaque_[i]);
+      return;
+    }
+    for (const DrawCall* d : moving_) Draw(*d);
+  }
+
+  bool DrawBatch(const Camera& cam, int variant) {
+    Program* prog = ProgramFor(variant | kBatched);
+    if (!prog) return false;
+    Batch& b = batches_[{&cam, variant}];
+    b.lastFrame = frame_;
+    key_.clear();
+    for (const DrawCall* d : still_)
+      key_.push_back({d->renderer, d->renderer->transform().version(), d->renderer->mesh, d->color});
+    std::sort(key_.begin(), key_.end(), [](const Batch::Part& a, const Batch::Part& c) {
+      return std::less<const MeshRenderer*>()(a.renderer, c.renderer);
+    });
+    if (key_ != b.parts) {
+      Rebuild(b);
+      b.parts = key_;
+    }
+    Use(*prog);
+    glBindVertexArray(b.vao);
+    boundVao_ = b.vao;
+    glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+    return true;
+  }
+
+  // The still renderers in drawing order (near to far), in world space.
+  void Rebuild(Batch& b) {
+    struct Vertex {
+      Vector3 position, normal;
+      Vector4 color;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const DrawCall* d : still_) {
+      const MeshData& m = meshData_[static_cast<int>(d->renderer->mesh)];
+      const Matrix4x4& model = d->renderer->transform().localToWorldMatrix();
+      const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+      const Vector4 color(d->color.r, d->color.g, d->color.b, d->color.a);
+      const auto base = static_cast<std::uint32_t>(vertices.size());
+      for (const MeshData::Vertex& v : m.vertices)
+        vertices.push_back({Vector3(model * Vector4(v.position, 1.f)), normalMat * v.normal, color});
+      for (std::uint32_t i : m.indices) indices.push_back(base + i);
+    }
+    if (!b.vao) {
+      glGenVertexArrays(1, &b.vao);
+      glGenBuffers(1, &b.vbo);
+      glGenBuffers(1, &b.ebo);
+      glBindVertexArray(b.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+      const GLsizei stride = sizeof(Vertex);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    } else {
+      glBindVertexArray(b.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    b.count = static_cast<GLsizei>(indices.size());
+  }
+
+  static void FreeBatch(Batch& b) {
+    if (b.vbo) glDeleteBuffers(1, &b.vbo);
+    if (b.ebo) glDeleteBuffers(1, &b.ebo);
+    if (b.vao) glDeleteVertexArrays(1, &b.vao);
+    b = {};
+  }
+
   void Draw(const DrawCall& d) {
     Program* prog = ProgramFor(d.variant);
     if (!prog) return;
@@ -617,6 +778,12 @@ class RenderModule::Gpu : public RenderBackend {
 
   GLuint white_ = 0;
   std::array<Program, kVariants> programs_{};
+  std::array<MeshData, 6> meshData_;
+  int frame_ = 0;
+  std::map<std::pair<const Camera*, int>, Batch> batches_;  // by camera (compared only) and program
+  std::unordered_map<const MeshRenderer*, std::uint64_t> seen_, seenNext_;
+  std::vector<const DrawCall*> still_, moving_;
+  std::vector<Batch::Part> key_;
   Program* current_ = nullptr;
   unsigned pass_ = 0;
   GLuint boundTexture_ = kUnknownTexture, boundVao_ = kUnknownTexture;
@@ -665,6 +832,7 @@ bool RenderModule::hasContext() const { return static_cast<bool>(gl_); }
 void RenderModule::RenderFrame() {
   if (!gl_) return;
   for (MeshRenderer* r : engine_.world().FindObjectsOfType<MeshRenderer>(true)) r->visible_ = false;
+  gl_->BeginFrame();
   RenderTexture& screen = gl_->ScreenTarget(std::max(1, Screen::width()), std::max(1, Screen::height()));
   if (!screen.IsCreated()) return;
 

@@ -266,6 +266,7 @@ COLORS = [[0.2, 0.6, 0.3, 1], [0.8, 0.9, 1.0, 1], [0.75, 0.75, 0.8, 1], [0.9, 0.
           [0.9, 0.9, 0.85, 1], [0.6, 0.1, 0.1, 1]]
 
 DRONE = "Drone"
+HUD = "/RulesHud"
 RAY_ORIGIN = "/%s/Megnet/RayCasting Object" % DRONE
 HOLD_POINT = RAY_ORIGIN + "/raycat"
 DRONE_START = (0, -9, -3)
@@ -318,6 +319,13 @@ def drone():
             {"type": "Rigidbody", "mass": 1, "useGravity": False, "drag": 2, "angularDrag": 5,
              "freezeRotation": True},
             {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 0.3, 1.2]},
+            # Contacts cost health and flash the hit pictures of the display.
+            {"type": "AudioSource", "playOnAwake": False},
+            {"type": "JustCheckCollision", "Health": HUD + "/GamePanel/HealthBox/HealthLabel",
+             "ThreeHealthPngs": [HUD + "/HitPictures/CrashHit%d" % i for i in range(3)], "Cruch": "crash"},
+            {"type": "OnCollisionShow", "three": [HUD + "/HitPictures/BumpHit%d" % i for i in range(3)]},
+            # Carries the drone from the on-screen joystick.
+            {"type": "JoystickMover", "speed": 4},
             # Shows the body chosen in the drone store.
             {"type": "DroneBodyEnable", "DroneBody": ["/%s/DroneBody%d" % (DRONE, i) for i in range(3)]},
         ],
@@ -421,6 +429,11 @@ def scene():
     manager = {
         "name": "GameManager",
         "components": [
+            # The outcome monitor: the panels and controls it shows and hides.
+            {"type": "TimeScaleMissionFale", "TwoObject": [
+                HUD + "/EndPanels/FailPanel", HUD + "/EndPanels/WinPanel", HUD + "/GamePanel",
+                HUD + "/BatteryVideo", HUD + "/HealthVideo", HUD + "/Joystick", "/Canvas/DropButton",
+                HUD + "/GamePanel/Altitude", HUD + "/GamePanel/PauseButton"]},
             {"type": "Main_Script",
              "AllObject": ["/MissionViews/DeliveredView", "/MissionViews/PlayView", "/MissionViews/StartHidden"],
              "Kitchen": [setup_path(l) for l in levels[0:6]],
@@ -439,6 +452,11 @@ def scene():
         ]}
     objs.append(manager)
     objs.append(canvas())
+    # The heads-up display, the roof and floor zones with the failure trigger,
+    # and the wall clock.
+    objs.append({"prefab": "RulesVolumes"})
+    objs.append({"prefab": "RulesClock", "position": [-20, -5, 9.7]})
+    objs.append({"prefab": "RulesHud"})
     return {"objects": objs}
 
 

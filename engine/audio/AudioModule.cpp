@@ -102,7 +102,9 @@ void AudioModule::OnPhase(Phase p) {
   // previous frame has now played this frame's time.
   if (p != Phase::Input || paused_) return;
   const float dt = engine_.clock().deltaTime;
-  for (AudioSource* s : engine_.world().FindObjectsOfType<AudioSource>()) s->Advance(dt);
+  // Index loop: a finished one-shot may end its source.
+  const auto& sources = AudioSource::enabledSources();
+  for (std::size_t i = 0; i < sources.size(); ++i) sources[i]->Advance(dt);
 }
 
 void AudioModule::OnQuit() { CloseDevice(); }

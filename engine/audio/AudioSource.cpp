@@ -165,11 +165,22 @@ void AudioSource::Advance(float dt) {
   std::erase_if(shots_, [](const Shot& s) { return s.remaining <= kEndSlack; });
 }
 
+std::vector<AudioSource*>& AudioSource::Enabled() {
+  static std::vector<AudioSource*> list;
+  return list;
+}
+
+AudioSource::~AudioSource() { std::erase(Enabled(), this); }
+
 void AudioSource::OnEnable() {
+  Enabled().push_back(this);
   if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  std::erase(Enabled(), this);
+  Stop();
+}
 
 void AudioSource::OnDestroy() { Stop(); }
 

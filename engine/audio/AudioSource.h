@@ -53,8 +53,12 @@ class AudioSource : public Component {
 
   // Called by the audio module once per frame with the frame's scaled time.
   void Advance(float dt);
+  // The sources enabled on active objects: the ones whose clips move on.
+  static const std::vector<AudioSource*>& enabledSources() { return Enabled(); }
+  ~AudioSource() override;
 
  private:
+  static std::vector<AudioSource*>& Enabled();
   struct Voice {
     int channel = -1;
     std::uint64_t token = 0;

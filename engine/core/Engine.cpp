@@ -13,6 +13,11 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+std::uint64_t Engine::NextStamp() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
   if (opts_.contentDir.empty()) opts_.contentDir = std::filesystem::path(DH_SOURCE_DIR) / "content";
   clock_.fixedDeltaTime = opts_.fixedDeltaTime;
@@ -29,7 +34,12 @@ Engine::~Engine() {
   for (auto& m : modules_) m->OnQuit();
   // Components go before the modules they may still call from OnDestroy.
   world_.reset();
-  for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) it->reset();
+  for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) {
+    // A module going away is no longer found by those still shutting down.
+    std::erase_if(byType_, [&](const auto& e) { return e.second == it->get(); });
+    stamp_ = NextStamp();
+    it->reset();
+  }
   modules_.clear();
   Log::Flush();
   g_current = previous_;

@@ -73,12 +73,23 @@ class Engine {
     T* raw = m.get();
     modules_.push_back(std::move(m));
     byType_[typeid(T)] = raw;
+    stamp_ = NextStamp();
     return raw;
   }
+  // Game code asks for modules many times a frame (every Input:: call):
+  // remember the answer per type until the engine or its modules change.
   template <class T>
   T* Get() const {
+    struct Cache {
+      std::uint64_t stamp = 0;
+      T* module = nullptr;
+    };
+    static Cache cache;
+    if (cache.stamp == stamp_) return cache.module;
     auto it = byType_.find(typeid(T));
-    return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
+    T* found = it == byType_.end() ? nullptr : static_cast<T*>(it->second);
+    cache = {stamp_, found};
+    return found;
   }
 
   // One frame, `unscaledDt` seconds after the previous one.
@@ -105,7 +116,9 @@ class Engine {
 
  private:
   void ApplyPendingLoad();
+  static std::uint64_t NextStamp();
   EngineOptions opts_;
+  std::uint64_t stamp_ = NextStamp();  // unique per engine and module set
   Clock clock_;
   RandomSource random_;
   std::unique_ptr<Content> content_;

@@ -389,6 +389,52 @@ def canvas():
     }
 
 
+# ---------------------------------------------------------------- cameras and guidance
+
+
+def add_cameras_and_guidance(objs):
+    """The follow camera and its switch, slow motion, and the guidance prefabs."""
+    by_name = {o.get("name", o.get("prefab")): o for o in objs}
+    # The follow camera closes on CamPos, behind and above the drone; the
+    # inside camera rides under the drone, looking ahead and down past the
+    # magnet. The camera button switches between the two; the slow button
+    # slows the game while held.
+    drone = by_name[DRONE]
+    drone["children"].append({"name": "CamPos", "position": [0, 2.5, -6]})
+    main = by_name["Main Camera"]
+    main["components"].append({"type": "HoverFollowCam", "player": "/" + DRONE, "camPos": "/%s/CamPos" % DRONE,
+                               "smoothRate": 8, "verticalLookOffset": 0.5, "thisCameraMode": "normalMode"})
+    drone["children"].append({"name": "Inside Camera", "tag": "MainCamera", "active": False,
+                              "position": [0, -0.25, 0.4], "rotation": [55, 0, 0],
+                              "components": [dict(main["components"][0])]})
+    objs.append({"name": "CameraSwitch", "components": [
+        {"type": "SwitchingCamera", "CamInside": ["/Main Camera", "/%s/Inside Camera" % DRONE]},
+        {"type": "TimeCam"}]})
+
+    def button(name, picture, anchor, pivot, at, size, events):
+        return {"name": name, "components": [
+            {"type": "UIRect", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot,
+             "anchoredPosition": at, "sizeDelta": size},
+            {"type": "Image", "sprite": picture},
+            dict({"type": "Button"}, **events)]}
+
+    def call(component, method):
+        return [{"target": "/CameraSwitch", "component": component, "method": method}]
+
+    # Left of the drop button, and under the advert buttons clear of the altitude slider.
+    by_name["Canvas"]["children"] += [
+        button("SlowButton", "guide_cam_button", [1, 0], [1, 0], [-230, 40], [150, 150],
+               {"onPointerDown": call("TimeCam", "CamBtnPress"), "onPointerUp": call("TimeCam", "CamBtnUp")}),
+        button("CamSwitchButton", "guide_switch_button", [1, 1], [1, 1], [-130, -160], [150, 90],
+               {"onClick": call("SwitchingCamera", "SwitchCamInSide")}),
+    ]
+    # Arrows of the kitchen levels 1 to 5 and the tutorial's hint zones; the
+    # tutorial's instructions live in the level-0 set-up, so they are there in level 0 only.
+    objs.append({"prefab": "GuideArrows"})
+    objs.append({"prefab": "GuideHints"})
+    by_name[SETUP_ROOT[GROUPS[0][0]]]["children"][0]["children"].append({"prefab": "GuideTutorial"})
+
+
 def scene():
     objs = []
     objs.append({"prefab": "House"})
@@ -457,6 +503,8 @@ def scene():
     objs.append({"prefab": "RulesVolumes"})
     objs.append({"prefab": "RulesClock", "position": [-20, -5, 9.7]})
     objs.append({"prefab": "RulesHud"})
+    # Cameras, slow motion and guidance.
+    add_cameras_and_guidance(objs)
     return {"objects": objs}
 
 

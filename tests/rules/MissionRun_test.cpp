@@ -3,8 +3,6 @@
 // presses of the interface's buttons.
 #include <cmath>
 #include <functional>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "RulesFixture.h"
@@ -31,53 +29,7 @@ class MissionRun : public RulesFixture {
     fs::copy_file(src / "scenes.yaml", dst / "scenes.yaml", fs::copy_options::overwrite_existing);
     fs::copy_file(src / "scenes" / "ManuBackUp.yaml", dst / "scenes" / "ManuBackUp.yaml",
                   fs::copy_options::overwrite_existing);
-    WireScene(dst / "scenes" / "GamePlayUpDateWorking.yaml");
   }
-
-  // Until the mission scene carries the display itself: the same additions, made to the copy.
-  static void WireScene(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (s.find("JustCheckCollision") != std::string::npos) return;
-    const std::string droneCollider = "        size: [1.2, 0.3, 1.2]\n";
-    const std::size_t drone = s.find(droneCollider, s.find("  - name: Drone\n"));
-    ASSERT_NE(drone, std::string::npos);
-    s.insert(drone + droneCollider.size(), kDroneRules);
-    const std::string manager = "  - name: GameManager\n    components:\n";
-    const std::size_t gm = s.find(manager);
-    ASSERT_NE(gm, std::string::npos);
-    s.insert(gm + manager.size(), kManagerRules);
-    s += kRulesPrefabs;
-    Write(file, s);
-  }
-  static constexpr const char* kDroneRules = R"(      - type: AudioSource
-        playOnAwake: false
-      - type: JustCheckCollision
-        Health: /RulesHud/GamePanel/HealthBox/HealthLabel
-        ThreeHealthPngs: [/RulesHud/HitPictures/CrashHit0, /RulesHud/HitPictures/CrashHit1, /RulesHud/HitPictures/CrashHit2]
-        Cruch: crash
-      - type: OnCollisionShow
-        three: [/RulesHud/HitPictures/BumpHit0, /RulesHud/HitPictures/BumpHit1, /RulesHud/HitPictures/BumpHit2]
-      - type: JoystickMover
-        speed: 4
-)";
-  static constexpr const char* kManagerRules = R"(      - type: TimeScaleMissionFale
-        TwoObject:
-          - /RulesHud/EndPanels/FailPanel
-          - /RulesHud/EndPanels/WinPanel
-          - /RulesHud/GamePanel
-          - /RulesHud/BatteryVideo
-          - /RulesHud/HealthVideo
-          - /RulesHud/Joystick
-          - /Canvas/DropButton
-          - /RulesHud/GamePanel/Altitude
-          - /RulesHud/GamePanel/PauseButton
-)";
-  static constexpr const char* kRulesPrefabs = R"(  - prefab: RulesVolumes
-  - prefab: RulesClock
-    position: [-20, -5, 9.7]
-  - prefab: RulesHud
-)";
 
   void Begin(int level) {
     eng::Settings::SetInt("LevelSelection", level);

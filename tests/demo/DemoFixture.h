@@ -1,4 +1,5 @@
 #pragma once
+#include "common/FreshProgram.h"
 // The program's own engine set-up, headless, with a fresh progress folder and a
 // private copy of the content, and the autoplay pilot added as the demo adds
 // it. Until the mission scene carries the heads-up display (altitude slider,
@@ -109,20 +110,7 @@ inline const fs::path& ContentCopy() {
 }
 
 // Class-wide game values outlive an engine; each run starts as a fresh program.
-inline void ResetClassWideState() {
-  _RectScript::score = 0;
-  RayCastingForDetect::Flage = false;
-  RayCastingForDetect::ObjectPicked.clear();
-  TimeDownTime::m_leftTime = 0;
-  BettryScripts::BettryAmount = 0;
-  JustCheckCollision::HealthCount = 0;
-  JustCheckCollision::CheckDronHight = false;
-  OnCollisionShow::HealthAmount = OnCollisionShow::kFullAmount;
-  OnCollisionShow::count = 0;
-  MissionFaileCoding::Fail = false;
-  SliderUpDown::SliderValueUpDownWorkig = 0;
-  LevelSelevtion::unlockNum = "0";
-}
+inline void ResetClassWideState() { ResetClassWideGameState(); }
 
 inline fs::path FreshDir(const std::string& stem) {
   std::string tmpl = "/tmp/" + stem + "_XXXXXX";

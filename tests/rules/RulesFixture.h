@@ -1,4 +1,5 @@
 #pragma once
+#include "common/FreshProgram.h"
 // An engine set up the way the program sets itself up (every module, a
 // desktop host answering adverts by policy, a data folder of its own), a
 // private copy of the content folder whose scene list holds the menu and the
@@ -33,19 +34,7 @@
 #include "missions/TimeDownTime.h"
 #include "missions/_RectScript.h"
 
-inline void ResetMissionState() {
-  _RectScript::score = 0;
-  RayCastingForDetect::Flage = false;
-  RayCastingForDetect::ObjectPicked.clear();
-  TimeDownTime::m_leftTime = 0;
-  BettryScripts::BettryAmount = 0;
-  JustCheckCollision::HealthCount = 0;
-  JustCheckCollision::CheckDronHight = false;
-  OnCollisionShow::HealthAmount = OnCollisionShow::kFullAmount;
-  OnCollisionShow::count = 0;
-  MissionFaileCoding::Fail = false;
-  SliderUpDown::SliderValueUpDownWorkig = 0;
-}
+inline void ResetMissionState() { ResetClassWideGameState(); }
 
 class RulesFixture : public ::testing::Test {
  protected:

@@ -12,10 +12,14 @@ under content/.
     scripts/gen_menu_scene.py
 """
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sceneyaml  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
-HEADER = "# Written by scripts/gen_menu_scene.py; edit the script, not this file.\n"
+HEADER = "Written by scripts/gen_menu_scene.py; edit the script, not this file."
 
 # The level buttons, by level number: the handler that starts the level and
 # the caption of its object. Six per page, one page per room group.
@@ -33,28 +37,6 @@ DRONES = ["Quad Black", "Racer Red", "Scout White"]
 # ---------------------------------------------------------------- YAML output
 
 
-def scalar(v):
-    if isinstance(v, bool):
-        return "true" if v else "false"
-    if isinstance(v, float):
-        s = ("%.4f" % v).rstrip("0").rstrip(".")
-        return s if s not in ("-0", "") else "0"
-    if isinstance(v, int):
-        return str(v)
-    s = str(v)
-    safe = s and all(c.isalnum() or c in "_ ." for c in s) and s.strip() == s and not s[0].isdigit() \
-        and s.lower() not in ("true", "false", "null", "yes", "no", "on", "off", "y", "n")
-    return s if safe else '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
-
-
-def inline(x):
-    if isinstance(x, dict):
-        return "{" + ", ".join("%s: %s" % (k, inline(y)) for k, y in x.items()) + "}"
-    if isinstance(x, (list, tuple)):
-        return "[" + ", ".join(inline(y) for y in x) + "]"
-    return scalar(x)
-
-
 def flat(x):
     """Short lists of scalars and bindings stay on one line."""
     if isinstance(x, dict):
@@ -64,35 +46,10 @@ def flat(x):
     return True
 
 
-def emit(v, indent=0):
-    pad = "  " * indent
-    out = []
-    if isinstance(v, dict):
-        for k, x in v.items():
-            if isinstance(x, dict) or (isinstance(x, (list, tuple)) and x and not (flat(x) and len(x) <= 4)):
-                out.append("%s%s:" % (pad, k))
-                out.extend(emit(x, indent + 1))
-            else:
-                out.append("%s%s: %s" % (pad, k, inline(x)))
-    else:
-        for x in v:
-            if isinstance(x, dict) and not (flat(x) and (len(x) <= 2 or "target" in x)):
-                sub = emit(x, indent + 1)
-                out.append(pad + "- " + sub[0].lstrip())
-                out.extend(sub[1:])
-            else:
-                out.append(pad + "- " + inline(x))
-    return out
-
-
 def write(rel, comment, doc):
-    path = os.path.join(CONTENT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(HEADER)
-        for line in comment:
-            f.write("# " + line + "\n")
-        f.write("\n".join(emit(doc)) + "\n")
+    sceneyaml.write(os.path.join(CONTENT, rel), [HEADER] + comment, doc,
+                    one_line_value=lambda x: not isinstance(x, dict) and flat(x) and len(x) <= 4,
+                    one_line_item=lambda x: flat(x) and (len(x) <= 2 or "target" in x))
 
 
 # ---------------------------------------------------------------- pictures

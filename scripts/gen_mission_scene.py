@@ -10,6 +10,10 @@ drop target. Run from anywhere; it rewrites the files under content/.
     scripts/gen_mission_scene.py
 """
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sceneyaml  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -22,68 +26,14 @@ WALL_Y = (CEILING + FLOOR_TOP) / 2
 # ---------------------------------------------------------------- YAML output
 
 
-def scalar(v):
-    if isinstance(v, bool):
-        return "true" if v else "false"
-    if isinstance(v, float):
-        s = ("%.4f" % v).rstrip("0").rstrip(".")
-        return s if s not in ("-0", "") else "0"
-    if isinstance(v, int):
-        return str(v)
-    if v is None:
-        return "null"
-    s = str(v)
-    plain = s and all(c.isalnum() or c in "_-./ ()" for c in s) and not s[0] in "-/ " \
-        and s not in ("true", "false", "null", "yes", "no", "on", "off") and s.strip() == s
-    if plain:
-        try:
-            float(s)
-        except ValueError:
-            return s
-    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
-
-
 def is_flow(v):
     return isinstance(v, (list, tuple)) and all(isinstance(x, (int, float)) and not isinstance(x, bool) for x in v)
 
 
-def emit(v, indent=0):
-    pad = "  " * indent
-    out = []
-    if isinstance(v, dict):
-        for k, x in v.items():
-            if isinstance(x, (dict, list, tuple)) and not is_flow(x) and len(x) > 0:
-                out.append("%s%s:" % (pad, k))
-                out.extend(emit(x, indent + 1))
-            else:
-                out.append("%s%s: %s" % (pad, k, inline(x)))
-    else:
-        for x in v:
-            if isinstance(x, dict) and x:
-                sub = emit(x, indent + 1)
-                out.append(pad + "- " + sub[0].lstrip())
-                out.extend(sub[1:])
-            else:
-                out.append(pad + "- " + inline(x))
-    return out
-
-
-def inline(x):
-    if isinstance(x, dict):
-        return "{" + ", ".join("%s: %s" % (k, inline(y)) for k, y in x.items()) + "}"
-    if isinstance(x, (list, tuple)):
-        return "[" + ", ".join(inline(y) for y in x) + "]"
-    return scalar(x)
-
-
 def write(rel, header, doc):
-    path = os.path.join(CONTENT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write("# Written by scripts/gen_mission_scene.py; edit the script, not this file.\n")
-        for line in header:
-            f.write("# " + line + "\n")
-        f.write("\n".join(emit(doc)) + "\n")
+    sceneyaml.write(os.path.join(CONTENT, rel),
+                    ["Written by scripts/gen_mission_scene.py; edit the script, not this file."] + header, doc,
+                    one_line_value=is_flow, one_line_item=lambda x: False)
 
 
 # ---------------------------------------------------------------- materials

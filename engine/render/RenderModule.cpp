@@ -197,9 +197,12 @@ bool Batchable(int v) { return v / kVariantsPerShading != kMirror && !(v & (kTex
 // Renderers that held still drawn as one mesh in world space, rebuilt only
 // when one of them moves, changes or leaves the camera's view.
 struct Batch {
+  // What a renderer looked like when the batch was built. The pose itself,
+  // not only the transform's version: a renderer made later at the same
+  // address starts its versions again.
   struct Part {
     const MeshRenderer* renderer;  // compared, never followed
-    std::uint64_t version;
+    Matrix4x4 pose;
     PrimitiveType mesh;
     Color color;
     bool operator==(const Part&) const = default;
@@ -668,7 +671,7 @@ class RenderModule::Gpu : public RenderBackend {
     b.lastFrame = frame_;
     key_.clear();
     for (const DrawCall* d : still_)
-      key_.push_back({d->renderer, d->renderer->transform().version(), d->renderer->mesh, d->color});
+      key_.push_back({d->renderer, d->renderer->transform().localToWorldMatrix(), d->renderer->mesh, d->color});
     std::sort(key_.begin(), key_.end(), [](const Batch::Part& a, const Batch::Part& c) {
       return std::less<const MeshRenderer*>()(a.renderer, c.renderer);
     });

@@ -150,7 +150,7 @@ class DemoCommandLine : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   int Demo(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--headless", "--demo", "--content", demo::ContentCopy().string(),
+    std::vector<std::string> args = {"--headless", "--demo", "--content", (std::filesystem::path(DH_SOURCE_DIR) / "content").string(),
                                      "--log", (dir_ / "log.txt").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     eng::app::Options o;

@@ -43,71 +43,7 @@ inline std::string ReadFile(const fs::path& p) {
   std::ifstream in(p);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-inline void WriteFile(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
 
-// The mission scene's heads-up display and rules, as the mission run tests wire them.
-inline constexpr const char* kDroneRules = R"(      - type: AudioSource
-        playOnAwake: false
-      - type: JustCheckCollision
-        Health: /RulesHud/GamePanel/HealthBox/HealthLabel
-        ThreeHealthPngs: [/RulesHud/HitPictures/CrashHit0, /RulesHud/HitPictures/CrashHit1, /RulesHud/HitPictures/CrashHit2]
-        Cruch: crash
-      - type: OnCollisionShow
-        three: [/RulesHud/HitPictures/BumpHit0, /RulesHud/HitPictures/BumpHit1, /RulesHud/HitPictures/BumpHit2]
-      - type: JoystickMover
-        speed: 4
-)";
-inline constexpr const char* kManagerRules = R"(      - type: TimeScaleMissionFale
-        TwoObject:
-          - /RulesHud/EndPanels/FailPanel
-          - /RulesHud/EndPanels/WinPanel
-          - /RulesHud/GamePanel
-          - /RulesHud/BatteryVideo
-          - /RulesHud/HealthVideo
-          - /RulesHud/Joystick
-          - /Canvas/DropButton
-          - /RulesHud/GamePanel/Altitude
-          - /RulesHud/GamePanel/PauseButton
-)";
-inline constexpr const char* kRulesPrefabs = R"(  - prefab: RulesVolumes
-  - prefab: RulesClock
-    position: [-20, -5, 9.7]
-  - prefab: RulesHud
-)";
-
-inline void WireMissionScene(const fs::path& file) {
-  std::string s = ReadFile(file);
-  if (s.find("JustCheckCollision") != std::string::npos) return;
-  const std::string droneCollider = "        size: [1.2, 0.3, 1.2]\n";
-  const std::size_t drone = s.find(droneCollider, s.find("  - name: Drone\n"));
-  const std::string manager = "  - name: GameManager\n    components:\n";
-  ASSERT_NE(drone, std::string::npos);
-  s.insert(drone + droneCollider.size(), kDroneRules);
-  const std::size_t gm = s.find(manager);
-  ASSERT_NE(gm, std::string::npos);
-  s.insert(gm + manager.size(), kManagerRules);
-  s += kRulesPrefabs;
-  WriteFile(file, s);
-}
-
-// One copy of the content for the whole test program.
-inline const fs::path& ContentCopy() {
-  static const fs::path dir = [] {
-    char tmpl[] = "/tmp/dh_demo_content_XXXXXX";
-    fs::path root = mkdtemp(tmpl);
-    fs::copy(fs::path(DH_SOURCE_DIR) / "content", root / "content", fs::copy_options::recursive);
-    WireMissionScene(root / "content" / "scenes" / "GamePlayUpDateWorking.yaml");
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(ContentCopy().parent_path(), ec);
-    });
-    return root / "content";
-  }();
-  return dir;
-}
 
 // Class-wide game values outlive an engine; each run starts as a fresh program.
 inline void ResetClassWideState() { ResetClassWideGameState(); }
@@ -125,7 +61,6 @@ class DemoEngine {
   DemoEngine() : data_(FreshDir("dh_demo_data")) {
     ResetClassWideState();
     eng::EngineOptions eo;
-    eo.contentDir = ContentCopy();
     eo.seed = 1;
     engine = std::make_unique<eng::Engine>(eo);
     eng::Screen::SetSize(1280, 800);

@@ -220,7 +220,7 @@ TEST_F(Screens, ScreenshotOptionWritesTheMenu) {
   std::ostringstream out, err;
   ASSERT_FALSE(eng::app::Parse({"--screenshot", png.string(), "--frames", "3", "--size",
                                 std::to_string(kWidth) + "x" + std::to_string(kHeight), "--content",
-                                demo::ContentCopy().string(), "--data-dir", dataDir.string(), "--log",
+                                (std::filesystem::path(DH_SOURCE_DIR) / "content").string(), "--data-dir", dataDir.string(), "--log",
                                 (dataDir / "log.txt").string()},
                                o));
   run.reset();  // one engine at a time

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/TempDir.h"
 #include "engine/app/App.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Log.h"
@@ -13,14 +14,6 @@ using namespace eng::app;
 namespace fs = std::filesystem;
 
 namespace {
-struct Temp {
-  fs::path root;
-  Temp() {
-    char tmpl[] = "/tmp/dh-runner-XXXXXX";
-    root = mkdtemp(tmpl);
-  }
-  ~Temp() { fs::remove_all(root); }
-};
 
 int RunArgs(const std::vector<std::string>& args, std::string* err = nullptr, std::string* out = nullptr) {
   Options o;
@@ -58,14 +51,15 @@ TEST(CommandLine, OptionsInAnyOrderAroundASubcommand) {
 }
 
 TEST(HeadlessRunner, RunsAScenePersistsProgressAndReportsBadFiles) {
-  Temp t;
-  fs::create_directories(t.root / "content/scenes");
-  std::ofstream(t.root / "content/scenes.yaml") << "- Start\n";
-  std::ofstream(t.root / "content/scenes/Start.yaml") << "objects:\n  - name: Thing\n";
-  std::ofstream(t.root / "content/scenes/Broken.yaml") << "objects:\n  - name: Thing\n    components:\n"
+  TempDir tmp("dh-runner");
+  const fs::path& root = tmp.path;
+  fs::create_directories(root / "content/scenes");
+  std::ofstream(root / "content/scenes.yaml") << "- Start\n";
+  std::ofstream(root / "content/scenes/Start.yaml") << "objects:\n  - name: Thing\n";
+  std::ofstream(root / "content/scenes/Broken.yaml") << "objects:\n  - name: Thing\n    components:\n"
                                                            "      - type: NoSuchComponent\n";
-  std::ofstream(t.root / "content/input.yaml") << "axes:\n  - {name: Horizontal, positive: D, negative: A}\n";
-  std::string content = (t.root / "content").string(), data = (t.root / "data").string();
+  std::ofstream(root / "content/input.yaml") << "axes:\n  - {name: Horizontal, positive: D, negative: A}\n";
+  std::string content = (root / "content").string(), data = (root / "data").string();
   std::string err, out;
   EXPECT_EQ(RunArgs({"--headless", "--frames", "10", "--content", content, "--data-dir", data}, &err, &out), 0) << err;
   EXPECT_NE(out.find("ran 10 frames of scene Start"), std::string::npos) << out;
@@ -80,8 +74,8 @@ TEST(HeadlessRunner, RunsAScenePersistsProgressAndReportsBadFiles) {
   EXPECT_EQ(out, "LevelSelection\tint\t5\n");
 
   // A timeline quits the run early; the seconds limit is the other way out.
-  std::ofstream(t.root / "quit.txt") << "4 quit\n";
-  EXPECT_EQ(RunArgs({"--headless", "--content", content, "--data-dir", data, "--input", (t.root / "quit.txt").string()},
+  std::ofstream(root / "quit.txt") << "4 quit\n";
+  EXPECT_EQ(RunArgs({"--headless", "--content", content, "--data-dir", data, "--input", (root / "quit.txt").string()},
                     &err, &out),
             0)
       << err;

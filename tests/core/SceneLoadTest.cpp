@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
@@ -23,13 +24,9 @@ int Keeper::destroyed = 0;
 DH_COMPONENT(Keeper) { t.field("hits", &Keeper::hits); }
 
 struct ContentDir {
-  fs::path root;
-  ContentDir() {
-    char tmpl[] = "/tmp/dh-scenes-XXXXXX";
-    root = mkdtemp(tmpl);
-    fs::create_directories(root / "scenes");
-  }
-  ~ContentDir() { fs::remove_all(root); }
+  TempDir dir{"dh-scenes"};
+  fs::path root = dir.path;
+  ContentDir() { fs::create_directories(root / "scenes"); }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
 };
 

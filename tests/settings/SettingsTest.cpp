@@ -12,6 +12,7 @@
 #include <new>
 #include <sstream>
 
+#include "common/TempDir.h"
 #include "engine/settings/Settings.h"
 
 using namespace eng;
@@ -27,16 +28,6 @@ void* operator new(std::size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace {
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/dh-settings-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-}  // namespace
 
 TEST(SettingsStore, DefaultsTypesAndCase) {
   SettingsStore s;

@@ -1,0 +1,20 @@
+#pragma once
+// A fresh folder under /tmp for one test, removed with everything in it when
+// the test ends.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+struct TempDir {
+  std::filesystem::path path;
+  explicit TempDir(const std::string& stem = "dh-test") {
+    std::string tmpl = "/tmp/" + stem + "-XXXXXX";
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+};

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Structure.h"
 
 namespace eng {
 
@@ -18,6 +19,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  structure::Changed();
   if (owner_ && owner_->world()) owner_->world()->OnEnabledChanged(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Structure.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -15,6 +16,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
   c->type_ = Registry::instance().Of(*c);
   components_.push_back(c);
+  structure::Changed();
   if (world_) world_->OnComponentAdded(*c);
 }
 
@@ -36,6 +38,7 @@ Component* GameObject::GetComponentByName(std::string_view typeName) const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  structure::Changed();
   bool parentActive = transform_->parent() ? transform_->parent()->gameObject().activeInHierarchy() : true;
   if (world_) world_->OnActiveChanged(*this, parentActive && active);
   else activeInHierarchy_ = parentActive && active;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Structure.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -95,6 +96,7 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const { return Vector3(worl
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  structure::Changed();
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
@@ -110,6 +112,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   Vector3 ws = lossyScale();
   DetachFromParent();
   parent_ = p;
+  structure::Changed();
   if (p) p->children_.push_back(this);
   if (worldPositionStays) {
     localPosition_ = p ? p->InverseTransformPoint(wp) : wp;
@@ -161,6 +164,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int i) {
   if (!parent_) return;
+  structure::Changed();
   auto& s = parent_->children_;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   i = std::clamp(i, 0, static_cast<int>(s.size()));

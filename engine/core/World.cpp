@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Structure.h"
 
 namespace eng {
 
@@ -78,6 +79,7 @@ World::~World() {
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
+  structure::Changed();
   auto go = std::make_shared<GameObject>(std::move(name));
   go->world_ = this;
   // A template's children live with the templates, out of the scene's sight.
@@ -102,6 +104,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 
 GameObject* World::CreateTemplate(std::string name) {
   GameObject* go = CreateObject(std::move(name));
+  structure::Changed();
   go->isTemplate_ = true;
   go->activeSelf_ = false;
   go->activeInHierarchy_ = false;
@@ -297,6 +300,7 @@ void World::DestroyComponentNow(Component& c) {
   if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   c.destroyed_ = true;
   c.live_ = false;
+  structure::Changed();
   StopRoutines(c);
   CancelInvokes(c, nullptr);
   compactNeeded_ = true;
@@ -314,6 +318,7 @@ void World::DestroyNow(GameObject& go) {
   go.transform_->DetachFromParent();
   go.transform_->destroyed_ = true;
   go.destroyed_ = true;
+  structure::Changed();
   RefreshLive(go);
   compactNeeded_ = true;
 }
@@ -327,6 +332,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
 void World::Compact() {
   if (!compactNeeded_) return;
   compactNeeded_ = false;
+  structure::Changed();
   auto gone = [](Component* c) { return c->IsDestroyed(); };
   for (auto* list : {&components_, &updates_, &lateUpdates_, &fixedUpdates_, &onGUIs_}) std::erase_if(*list, gone);
   pendingStart_.erase(

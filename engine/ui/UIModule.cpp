@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Structure.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -80,67 +81,42 @@ void UIModule::Impl::GatherPointers() {
 
 // ---- retained widgets ----
 
-WidgetKind UIModule::Impl::KindAt(Component* c) {
-  const std::type_info* t = &typeid(*c);
-  const std::size_t i = kindsAt++;
-  if (i < kinds.size()) {
-    Kinded& k = kinds[i];
-    if (k.type != t) k = {t, KindOf(c)};
-    return k.kind;
-  }
-  kinds.push_back({t, KindOf(c)});
-  return kinds.back().kind;
-}
-
-void UIModule::Impl::Walk(GameObject& go, const Rect& parent, float scale, float screenH, bool isCanvas) {
-  UIElement* here[8];
-  int n = 0;
-  UIRect* layout = nullptr;
-  Color tint = Color::white();
+void UIModule::Impl::PlanObject(GameObject& go, int parent, bool isCanvas) {
+  Node node{&go, nullptr, parent, static_cast<std::uint32_t>(elements.size()), 0};
   const Component* transform = &go.transform();
   for (const auto& c : go.components()) {
     if (c.get() == transform || c->IsDestroyed()) continue;
-    switch (KindAt(c.get())) {
+    switch (KindOf(c.get())) {
       case WidgetKind::Layout:
-        if (!layout) layout = static_cast<UIRect*>(c.get());
+        if (!node.layout) node.layout = static_cast<UIRect*>(c.get());
         break;
       case WidgetKind::Element:
-        if (c->enabled() && n < 8) {
-          here[n++] = static_cast<UIElement*>(c.get());
-          if (here[n - 1]->IsButton()) tint = here[n - 1]->StateTint();
+        if (c->enabled() && node.count < 8) {
+          auto* e = static_cast<UIElement*>(c.get());
+          elements.push_back(e);
+          isButton.push_back(e->IsButton());
+          ++node.count;
         }
         break;
       case WidgetKind::None: break;
     }
   }
-  Rect r = parent;
   // The canvas itself covers the screen, whatever layout it carries.
-  if (layout && !isCanvas) {
-    const Vector3 ls = go.transform().localScale();
-    r = layout->Place(parent, scale, {ls.x, ls.y}, screenH);
-  }
-  for (int i = 0; i < n; ++i) {
-    UIElement* e = here[i];
-    e->rect_ = r;
-    e->scale_ = scale;
-    e->tint_ = tint;
-    widgets.push_back(e);
-    e->Record(*out);
-  }
+  if (isCanvas) node.layout = nullptr;
+  const int self = static_cast<int>(nodes.size());
+  nodes.push_back(node);
   for (Transform* ch : go.transform().children()) {
     GameObject& cg = ch->gameObject();
-    if (cg.activeSelf() && !cg.IsDestroyed()) Walk(cg, r, scale, screenH, false);
+    if (cg.activeSelf() && !cg.IsDestroyed()) PlanObject(cg, self, false);
   }
 }
 
-void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
-  widgets.clear();
-  into.clear();
-  out = &into;
-  kindsAt = 0;
-  if (!Engine::exists()) return;
-  World& world = Engine::current().world();
-  roots.clear();
+void UIModule::Impl::BuildPlan(World& world) {
+  nodes.clear();
+  elements.clear();
+  isButton.clear();
+  std::vector<Root> kept = std::move(planRoots);
+  planRoots.clear();
   for (Canvas* c : Canvas::shown()) {
     if (c->IsDestroyed() || !c->enabled()) continue;
     GameObject& go = c->gameObject();
@@ -148,21 +124,74 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
     // A canvas inside another is laid out as part of the outer one.
     Transform* p = go.transform().parent();
     if (p && p->gameObject().GetComponentInParent<Canvas>()) continue;
-    roots.push_back(c);
+    Root r{c, static_cast<std::uint32_t>(nodes.size()), 0};
+    for (const Root& k : kept)
+      if (k.canvas == c) { r = k; r.first = static_cast<std::uint32_t>(nodes.size()); break; }
+    PlanObject(go, -1, true);
+    r.end = static_cast<std::uint32_t>(nodes.size());
+    planRoots.push_back(r);
   }
+  rects.resize(nodes.size());
+  planStamp = structure::stamp;
+  planWorld = &world;
+}
+
+void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
+  widgets.clear();
+  into.clear();
+  out = &into;
+  if (!Engine::exists()) return;
+  World& world = Engine::current().world();
+  if (planStamp != structure::stamp || planWorld != &world) BuildPlan(world);
   // By sorting order, equal orders as shown. A handful of canvases: an
   // insertion sort, where a stable sort would take a buffer every frame.
-  for (std::size_t i = 1; i < roots.size(); ++i)
-    for (std::size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
-      std::swap(roots[j], roots[j - 1]);
+  order.resize(planRoots.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (std::size_t i = 1; i < order.size(); ++i)
+    for (std::size_t j = i;
+         j > 0 && planRoots[order[j]].canvas->sortingOrder < planRoots[order[j - 1]].canvas->sortingOrder; --j)
+      std::swap(order[j], order[j - 1]);
   const int sw = Screen::width(), sh = Screen::height();
-  const Rect screen{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
-  for (Canvas* c : roots) {
-    const float scale = c->ScaleFor(sw, sh);
-    Walk(c->gameObject(), screen, scale, static_cast<float>(sh), true);
+  const float screenH = static_cast<float>(sh);
+  const Rect screen{0, 0, static_cast<float>(sw), screenH};
+  for (std::uint32_t ri : order) {
+    Root& root = planRoots[ri];
+    const Canvas& c = *root.canvas;
+    if (root.w != sw || root.h != sh || root.mode != c.uiScaleMode || root.reference != c.referenceResolution ||
+        root.match != c.matchWidthOrHeight || root.factor != c.scaleFactor) {
+      root.w = sw;
+      root.h = sh;
+      root.mode = c.uiScaleMode;
+      root.reference = c.referenceResolution;
+      root.match = c.matchWidthOrHeight;
+      root.factor = c.scaleFactor;
+      root.scale = c.ScaleFor(sw, sh);
+    }
+    const float scale = root.scale;
+    for (std::uint32_t i = root.first; i < root.end; ++i) {
+      const Node& n = nodes[i];
+      const Rect& parent = n.parent < 0 ? screen : rects[static_cast<std::size_t>(n.parent)];
+      Rect r = parent;
+      if (n.layout) {
+        const Vector3 ls = n.go->transform().localScale();
+        r = n.layout->Place(parent, scale, {ls.x, ls.y}, screenH);
+      }
+      rects[i] = r;
+      if (n.count == 0) continue;
+      // A button tints the pictures on its object with its state.
+      Color tint = Color::white();
+      for (std::uint32_t k = n.first; k < n.first + n.count; ++k)
+        if (isButton[k]) tint = elements[k]->StateTint();
+      for (std::uint32_t k = n.first; k < n.first + n.count; ++k) {
+        UIElement* e = elements[k];
+        e->rect_ = r;
+        e->scale_ = scale;
+        e->tint_ = tint;
+        widgets.push_back(e);
+        e->Record(into);
+      }
+    }
   }
-  // Slots beyond this walk belong to objects no longer shown.
-  kinds.resize(kindsAt);
 }
 
 UIElement* UIModule::Impl::HandlerAt(Vector2 p) const {

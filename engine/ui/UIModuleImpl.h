@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UIModule.h"
 
 namespace eng {
 
-class Canvas;
 class UIRect;
+class World;
 
 namespace ui_detail {
 enum class WidgetKind : unsigned char { None, Element, Layout };
@@ -37,25 +38,41 @@ struct UIModule::Impl {
   // Retained widgets laid out this frame, back to front.
   std::vector<UIElement*> widgets;
   std::vector<DrawItem>* out = nullptr;  // where the layout records
-  std::vector<Canvas*> roots;            // this frame's outermost canvases
 
-  // What each component met in the last walk is to the layout, slot by slot
-  // in visiting order and checked against its dynamic type, so that an
-  // unchanged interface is walked again without a cast or a search. (The
-  // placement itself is a handful of multiplications: cheaper to redo than
-  // to check against the last frame's inputs.)
-  struct Kinded {
-    const std::type_info* type;
-    ui_detail::WidgetKind kind;
+  // The shown widget tree, flattened in drawing order. Rebuilt only when the
+  // scene's shape changes (structure::stamp), so an unchanged interface is
+  // laid out by one pass over this list: no component search, no type checks.
+  // Rectangles, tints and what is drawn are still redone every frame.
+  struct Node {
+    GameObject* go;
+    UIRect* layout;        // null: the parent's rectangle (and always for a canvas)
+    int parent;            // node whose rectangle it sits in; -1 the screen
+    std::uint32_t first;   // its widgets in `elements`
+    std::uint32_t count;
   };
-  std::vector<Kinded> kinds;
-  std::size_t kindsAt = 0;
-  ui_detail::WidgetKind KindAt(Component* c);
+  struct Root {
+    Canvas* canvas;
+    std::uint32_t first, end;  // its nodes
+    // The canvas scale, kept while the screen and the canvas's settings hold.
+    int w = -1, h = -1;
+    CanvasScaleMode mode{};
+    Vector2 reference{0, 0};
+    float match = 0, factor = 0, scale = 1;
+  };
+  std::vector<Node> nodes;
+  std::vector<UIElement*> elements;
+  std::vector<unsigned char> isButton;  // per element
+  std::vector<Root> planRoots;          // in the order canvases were shown
+  std::vector<std::uint32_t> order;     // planRoots by sorting order
+  std::vector<Rect> rects;              // per node, this layout
+  std::uint64_t planStamp = 0;
+  const World* planWorld = nullptr;
+  void BuildPlan(World& world);
+  void PlanObject(GameObject& go, int parent, bool isCanvas);
 
   std::map<int, Ref<UIElement>> captured;
   std::map<int, Vector2> lastPosition;
   void Layout(std::vector<DrawItem>& into);
-  void Walk(GameObject& go, const Rect& parent, float scale, float screenH, bool isCanvas);
   UIElement* HandlerAt(Vector2 p) const;
   bool ProcessPointers();
 

@@ -115,6 +115,40 @@ TEST_F(UITest, WidgetsThatComeGoOrChangeKindShowTheNextFrame) {
   EXPECT_EQ(ui->drawList().size(), 2u);
 }
 
+// Moves in the hierarchy and switched-off widgets, with nothing else changed.
+TEST_F(UITest, ReparentedReorderedOrSwitchedOffWidgetsShowTheNextFrame) {
+  GameObject* panel = Box("Panel", canvas, 100, 50, 300, 200);
+  GameObject* a = Box("A", canvas, 10, 10, 40, 20);
+  a->AddComponent<Text>()->text = "a";
+  GameObject* b = Box("B", canvas, 0, 0, 10, 10);
+  Text* bText = b->AddComponent<Text>();
+  bText->text = "b";
+  const auto texts = [&] {
+    std::string s;
+    for (const DrawItem& d : ui->drawList()) s += d.text;
+    return s;
+  };
+  Step();
+  ASSERT_EQ(texts(), "ab");
+
+  a->transform().SetParent(&panel->transform(), false);
+  Step();
+  EXPECT_EQ(ui->drawList()[0].rect, (Rect{110, 60, 40, 20})) << "placed in its new parent";
+  EXPECT_EQ(texts(), "ab");
+
+  b->transform().SetSiblingIndex(0);
+  Step();
+  EXPECT_EQ(texts(), "ba");
+
+  bText->SetEnabled(false);
+  Step();
+  EXPECT_EQ(texts(), "a");
+  bText->SetEnabled(true);
+  panel->SetActive(false);
+  Step();
+  EXPECT_EQ(texts(), "b");
+}
+
 TEST_F(UITest, CanvasesDrawBySortingOrderThenInTheOrderShown) {
   const auto labelled = [&](const char* name, int order) {
     GameObject* go = engine->world().CreateObject(name);

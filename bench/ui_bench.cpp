@@ -90,11 +90,11 @@ void BM_InterfaceFrame(benchmark::State& state) {
     w.RunOnGUI();
     ui->OnInterfaceEnd();
     ui->OnPhase(Phase::ButtonEvents);
-    DrawWithImGui(ui->drawList());
+    ui->DrawWithImGui();
     ImGui::Render();
     benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
   }
-  state.counters["items"] = static_cast<double>(ui->drawList().size());
+  state.counters["items"] = static_cast<double>(ui->retainedItems().size() + ui->immediateItems().size());
 }
 BENCHMARK(BM_InterfaceFrame);
 

@@ -334,9 +334,10 @@ bool Window::AttachRenderer(Engine& engine) {
     io.DisplaySize = ImVec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
-    for (const DrawItem& d : ui->drawList())
-      if (d.picture && d.picture->hasPixels()) r->TextureOf(*d.picture);
-    DrawWithImGui(ui->drawList());
+    for (const auto* part : {&ui->retainedItems(), &ui->immediateItems()})
+      for (const DrawItem& d : *part)
+        if (d.picture && d.picture->hasPixels()) r->TextureOf(*d.picture);
+    ui->DrawWithImGui();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   });

@@ -273,26 +273,38 @@ UIModule::~UIModule() {
   if (g_active == impl_.get()) g_active = nullptr;
 }
 
+const std::vector<DrawItem>& UIModule::drawList() const {
+  if (joinedVersion_ != itemsVersion_) {
+    joined_ = retained_;
+    joined_.insert(joined_.end(), immediate_.begin(), immediate_.end());
+    joinedVersion_ = itemsVersion_;
+  }
+  return joined_;
+}
+
+void UIModule::DrawWithImGui() const {
+  eng::DrawWithImGui(retained_);
+  eng::DrawWithImGui(immediate_);
+}
+
 void UIModule::Refresh() {
   // The immediate-mode items of this frame stay; the retained ones are redone.
-  std::vector<DrawItem> fresh;
-  impl_->Layout(fresh);
-  fresh.insert(fresh.end(), std::make_move_iterator(items_.begin() + static_cast<std::ptrdiff_t>(guiStart_)),
-               std::make_move_iterator(items_.end()));
-  guiStart_ = fresh.size() - (items_.size() - guiStart_);
-  items_ = std::move(fresh);
+  impl_->Layout(retained_);
+  ++itemsVersion_;
 }
 
 void UIModule::OnPhase(Phase p) {
   if (p != Phase::ButtonEvents) return;
   Impl& m = *impl_;
   m.GatherPointers();
-  m.Layout(items_);
+  m.Layout(retained_);
   // Handlers may show, hide or move widgets: what is drawn is their result.
-  if (m.ProcessPointers()) m.Layout(items_);
-  guiStart_ = items_.size();
-  items_.insert(items_.end(), std::make_move_iterator(m.gui.begin()), std::make_move_iterator(m.gui.end()));
+  if (m.ProcessPointers()) m.Layout(retained_);
+  // This frame's calls become the drawn ones; the buffer of the last ones is
+  // reused by the next frame (cleared when it begins).
+  immediate_.swap(m.gui);
   m.gui.clear();
+  ++itemsVersion_;
 }
 
 void UIModule::OnInterfaceBegin() {
@@ -313,8 +325,9 @@ void UIModule::OnSceneUnloading() {
   impl_->widgets.clear();
   impl_->gui.clear();
   impl_->pressActive = false;
-  items_.clear();
-  guiStart_ = 0;
+  retained_.clear();
+  immediate_.clear();
+  ++itemsVersion_;
 }
 
 bool UIModule::Press(const std::string& path) {

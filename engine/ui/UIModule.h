@@ -2,6 +2,7 @@
 // The interface module: lays out the retained widgets of every canvas, turns
 // the frame's pointer and touch input into their handlers, runs the
 // immediate-mode frame around OnGUI and keeps the list of what was drawn.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,13 @@ class UIModule : public Module {
 
   // What was drawn: the retained widgets as of this frame's button events
   // (canvases by sorting order, each in hierarchy order), then the
-  // immediate-mode calls in call order.
-  const std::vector<DrawItem>& drawList() const { return items_; }
+  // immediate-mode calls in call order. A copy joined on demand, for tests
+  // and tools; drawing takes the two parts as they are.
+  const std::vector<DrawItem>& drawList() const;
+  const std::vector<DrawItem>& retainedItems() const { return retained_; }
+  const std::vector<DrawItem>& immediateItems() const { return immediate_; }
+  // Both parts through Dear ImGui, retained first.
+  void DrawWithImGui() const;
   // Lays the retained widgets out and records them again now (tools, tests
   // that change a scene between frames).
   void Refresh();
@@ -40,8 +46,10 @@ class UIModule : public Module {
 
  private:
   std::unique_ptr<Impl> impl_;
-  std::vector<DrawItem> items_;
-  std::size_t guiStart_ = 0;  // where the immediate-mode items begin in items_
+  std::vector<DrawItem> retained_, immediate_;
+  std::uint64_t itemsVersion_ = 0;  // bumped whenever either part is redone
+  mutable std::vector<DrawItem> joined_;
+  mutable std::uint64_t joinedVersion_ = ~std::uint64_t{0};
 };
 
 // Adds the interface module and, when the input module is there, lets the

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "UIFixture.h"
 #include "engine/ui/GUI.h"
@@ -183,6 +184,46 @@ TEST_F(ImmediateTest, DrawListBecomesImGuiCommands) {
   ImGui::DestroyContext(ctx);
   // The panel is one quad; "OK" and "Game Over" add a quad per visible glyph.
   EXPECT_GE(vertices, 4 + 4 * 2 + 4 * 8);
+}
+
+}  // namespace
+
+namespace {
+
+// Colours reach ImGui packed to bytes, clamped, with a NaN channel as 0.
+TEST(ImGuiColours, ArePackedClampedAndRounded) {
+  struct Case {
+    Color in;
+    ImU32 out;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {Color(1, 0, 0, 1), IM_COL32(255, 0, 0, 255)},
+      {Color(0.5f, 0.25f, 0.1f, 0.7f), IM_COL32(128, 64, 26, 179)},
+      {Color(2, -1, 1.0001f, 3), IM_COL32(255, 0, 255, 255)},
+      {Color(nan, 0.2f, nan, 1), IM_COL32(0, 51, 0, 255)},
+  };
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(100, 100);
+  io.DeltaTime = 1.f / 60;
+  unsigned char* px;
+  int w, h;
+  io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+  for (const Case& c : cases) {
+    ImGui::NewFrame();
+    DrawItem d;
+    d.kind = DrawKind::Rect;
+    d.rect = Rect{0, 0, 10, 10};
+    d.color = c.in;
+    DrawWithImGui({d});
+    const ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    ImGui::Render();
+    ASSERT_EQ(dl->VtxBuffer.Size, 4);
+    EXPECT_EQ(dl->VtxBuffer[0].col, c.out) << c.in.r << " " << c.in.g << " " << c.in.b << " " << c.in.a;
+  }
+  ImGui::DestroyContext(ctx);
 }
 
 }  // namespace

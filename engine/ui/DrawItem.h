@@ -2,6 +2,7 @@
 // What the interface drew this frame, in screen pixels (origin top-left),
 // back to front. Tests read it without a GPU; the renderer hands it to
 // DrawWithImGui when there is a window.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,18 @@ struct DrawItem {
   Rect uv{0, 0, 1, 1};               // part of the picture drawn (cropping scale modes)
 };
 
+// The text geometry one list of items made last frame. Laying out and
+// clipping glyphs is most of ImGui's work for an interface, and labels rarely
+// change from one frame to the next: a text drawn with the same string, font,
+// size, place, colour, wrap and clip rectangle as the text in its place last
+// frame is copied from here instead.
+class ImGuiTextCache;
+std::shared_ptr<ImGuiTextCache> MakeImGuiTextCache();
+
 // Draws the list with Dear ImGui's background draw list; call between
-// ImGui::NewFrame and ImGui::Render with a font atlas built.
-void DrawWithImGui(const std::vector<DrawItem>& items);
+// ImGui::NewFrame and ImGui::Render with a font atlas built. With a cache,
+// unchanged texts reuse last frame's geometry (keep one cache per list).
+void DrawWithImGui(const std::vector<DrawItem>& items, ImGuiTextCache* cache = nullptr);
 
 }  // namespace eng
 

@@ -2,6 +2,8 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -54,7 +56,98 @@ void FillPart(const DrawItem& d, ImVec2& p0, ImVec2& p1, ImVec2& uv0, ImVec2& uv
   }
 }
 
-void DrawText(ImDrawList* dl, ImFont* font, const DrawItem& d, const std::string& text, Color color, float size) {
+}  // namespace
+
+class ImGuiTextCache {
+ public:
+  void Begin(ImDrawList* dl, ImFont* font) {
+    next_ = 0;
+    const ImFontAtlas* atlas = font ? font->ContainerAtlas : nullptr;
+    const Fonts now{font, atlas, atlas ? atlas->TexID : ImTextureID{}, atlas ? atlas->TexWidth : 0,
+                    atlas ? atlas->TexHeight : 0, dl};
+    // Another font, atlas or draw list: nothing kept is valid.
+    if (!(now == fonts_)) {
+      entries_.clear();
+      fonts_ = now;
+    }
+  }
+
+  void AddText(ImDrawList* dl, ImFont* font, float size, ImVec2 pos, ImU32 col, const char* b, const char* e,
+               float wrap) {
+    if ((col & IM_COL32_A_MASK) == 0 || b == e) return;  // as ImGui: nothing drawn
+    const std::size_t slot = next_++;
+    if (slot == entries_.size()) entries_.emplace_back();
+    Entry& en = entries_[slot];
+    const ImVec4 clip = dl->_CmdHeader.ClipRect;
+    const std::string_view text(b, static_cast<std::size_t>(e - b));
+    if (en.valid && en.size == size && en.pos.x == pos.x && en.pos.y == pos.y && en.col == col && en.wrap == wrap &&
+        en.clip.x == clip.x && en.clip.y == clip.y && en.clip.z == clip.z && en.clip.w == clip.w && en.text == text) {
+      Replay(dl, en);
+      return;
+    }
+    // Drawn by ImGui and kept, unless it had to begin a draw command of its own.
+    const int v0 = dl->VtxBuffer.Size, i0 = dl->IdxBuffer.Size, cmds = dl->CmdBuffer.Size;
+    const unsigned base = dl->_VtxCurrentIdx;
+    const unsigned offset = cmds > 0 ? dl->CmdBuffer.back().VtxOffset : 0;
+    dl->AddText(font, size, pos, col, b, e, wrap);
+    en.valid = dl->CmdBuffer.Size == cmds && (cmds == 0 || dl->CmdBuffer.back().VtxOffset == offset) &&
+               dl->_VtxCurrentIdx - base == static_cast<unsigned>(dl->VtxBuffer.Size - v0);
+    if (!en.valid) return;
+    en.size = size;
+    en.pos = pos;
+    en.col = col;
+    en.wrap = wrap;
+    en.clip = clip;
+    en.text.assign(text);
+    en.vtx.assign(dl->VtxBuffer.Data + v0, dl->VtxBuffer.Data + dl->VtxBuffer.Size);
+    en.idx.resize(static_cast<std::size_t>(dl->IdxBuffer.Size - i0));
+    for (std::size_t k = 0; k < en.idx.size(); ++k)
+      en.idx[k] = static_cast<ImDrawIdx>(dl->IdxBuffer.Data[i0 + static_cast<int>(k)] - base);
+  }
+
+ private:
+  struct Entry {
+    bool valid = false;
+    float size = 0, wrap = 0;
+    ImVec2 pos;
+    ImU32 col = 0;
+    ImVec4 clip;
+    std::string text;
+    std::vector<ImDrawVert> vtx;
+    std::vector<ImDrawIdx> idx;  // from its first vertex
+  };
+  struct Fonts {
+    const ImFont* font = nullptr;
+    const ImFontAtlas* atlas = nullptr;
+    ImTextureID tex{};
+    int w = 0, h = 0;
+    const ImDrawList* list = nullptr;
+    bool operator==(const Fonts&) const = default;
+  };
+
+  static void Replay(ImDrawList* dl, const Entry& en) {
+    const int nv = static_cast<int>(en.vtx.size()), ni = static_cast<int>(en.idx.size());
+    if (nv == 0) return;  // wholly clipped away last time too
+    dl->PrimReserve(ni, nv);
+    const unsigned base = dl->_VtxCurrentIdx;  // after the reserve, which may start a new command
+    std::memcpy(dl->_VtxWritePtr, en.vtx.data(), sizeof(ImDrawVert) * en.vtx.size());
+    for (int k = 0; k < ni; ++k) dl->_IdxWritePtr[k] = static_cast<ImDrawIdx>(base + en.idx[static_cast<std::size_t>(k)]);
+    dl->_VtxWritePtr += nv;
+    dl->_IdxWritePtr += ni;
+    dl->_VtxCurrentIdx += static_cast<unsigned>(nv);
+  }
+
+  std::vector<Entry> entries_;
+  std::size_t next_ = 0;
+  Fonts fonts_;
+};
+
+std::shared_ptr<ImGuiTextCache> MakeImGuiTextCache() { return std::make_shared<ImGuiTextCache>(); }
+
+namespace {
+
+void DrawText(ImDrawList* dl, ImFont* font, ImGuiTextCache* cache, const DrawItem& d, const std::string& text,
+              Color color, float size) {
   if (text.empty() || color.a <= 0.f) return;
   const float wrap = d.wordWrap ? d.rect.width : 0.f;
   const char* b = text.data();
@@ -67,13 +160,14 @@ void DrawText(ImDrawList* dl, ImFont* font, const DrawItem& d, const std::string
     y += (d.rect.height - ts.y) * (row * 0.5f);
   }
   // Whole pixels keep small text crisp.
-  dl->AddText(font, size, ImVec2(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y))),
-              ToU32(color), b, e, wrap);
+  const ImVec2 pos(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)));
+  if (cache) cache->AddText(dl, font, size, pos, ToU32(color), b, e, wrap);
+  else dl->AddText(font, size, pos, ToU32(color), b, e, wrap);
 }
 
 // A picture with pixels once the renderer has uploaded them; until then (and
 // for flat panels) its colour, border and caption.
-void DrawPicture(ImDrawList* dl, ImFont* font, const DrawItem& d, const Picture& pic, Color tint) {
+void DrawPicture(ImDrawList* dl, ImFont* font, ImGuiTextCache* cache, const DrawItem& d, const Picture& pic, Color tint) {
   ImVec2 p0, p1, uv0, uv1;
   FillPart(d, p0, p1, uv0, uv1);
   if (p1.x <= p0.x || p1.y <= p0.y) return;
@@ -91,15 +185,16 @@ void DrawPicture(ImDrawList* dl, ImFont* font, const DrawItem& d, const Picture&
     caption.alignment = TextAnchor::MiddleCenter;
     caption.wordWrap = false;
     const float scale = pic.height > 0 ? d.rect.height / static_cast<float>(pic.height) : 1.f;
-    DrawText(dl, font, caption, pic.text, Mul(pic.textColor, tint), pic.fontSize * scale);
+    DrawText(dl, font, cache, caption, pic.text, Mul(pic.textColor, tint), pic.fontSize * scale);
   }
 }
 
 }  // namespace
 
-void DrawWithImGui(const std::vector<DrawItem>& items) {
+void DrawWithImGui(const std::vector<DrawItem>& items, ImGuiTextCache* cache) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   ImFont* font = ImGui::GetFont();
+  if (cache) cache->Begin(dl, font);
   for (const DrawItem& d : items) {
     if (d.rect.width <= 0 || d.rect.height <= 0) continue;
     if (d.kind == DrawKind::Slider) {
@@ -107,7 +202,7 @@ void DrawWithImGui(const std::vector<DrawItem>& items) {
       if (d.picture) {
         DrawItem track = d;
         track.fillAmount = 1;
-        DrawPicture(dl, font, track, *d.picture, d.color);
+        DrawPicture(dl, font, cache, track, *d.picture, d.color);
       }
       else dl->AddRectFilled(p0, p1, ToU32(d.color));
       ImVec2 f0, f1, u0, u1;
@@ -117,10 +212,10 @@ void DrawWithImGui(const std::vector<DrawItem>& items) {
                         IM_COL32_WHITE, d.handle.width * 0.25f);
       continue;
     }
-    if (d.picture) DrawPicture(dl, font, d, *d.picture, d.color);
+    if (d.picture) DrawPicture(dl, font, cache, d, *d.picture, d.color);
     else if (d.kind == DrawKind::Rect && d.color.a > 0)
       dl->AddRectFilled({d.rect.x, d.rect.y}, {d.rect.x + d.rect.width, d.rect.y + d.rect.height}, ToU32(d.color));
-    if (!d.text.empty()) DrawText(dl, font, d, d.text, d.textColor, d.fontSize);
+    if (!d.text.empty()) DrawText(dl, font, cache, d, d.text, d.textColor, d.fontSize);
   }
 }
 

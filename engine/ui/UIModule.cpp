@@ -283,8 +283,8 @@ const std::vector<DrawItem>& UIModule::drawList() const {
 }
 
 void UIModule::DrawWithImGui() const {
-  eng::DrawWithImGui(retained_);
-  eng::DrawWithImGui(immediate_);
+  eng::DrawWithImGui(retained_, retainedText_.get());
+  eng::DrawWithImGui(immediate_, immediateText_.get());
 }
 
 void UIModule::Refresh() {

@@ -48,6 +48,7 @@ class UIModule : public Module {
   std::unique_ptr<Impl> impl_;
   std::vector<DrawItem> retained_, immediate_;
   std::uint64_t itemsVersion_ = 0;  // bumped whenever either part is redone
+  std::shared_ptr<ImGuiTextCache> retainedText_ = MakeImGuiTextCache(), immediateText_ = MakeImGuiTextCache();
   mutable std::vector<DrawItem> joined_;
   mutable std::uint64_t joinedVersion_ = ~std::uint64_t{0};
 };

@@ -227,3 +227,87 @@ TEST(ImGuiColours, ArePackedClampedAndRounded) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Geometry {
+  std::vector<ImDrawVert> vtx;
+  std::vector<ImDrawIdx> idx;
+};
+
+Geometry Draw(const std::vector<DrawItem>& items, ImGuiTextCache* cache) {
+  ImGui::NewFrame();
+  DrawWithImGui(items, cache);
+  const ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  Geometry g{{dl->VtxBuffer.begin(), dl->VtxBuffer.end()}, {dl->IdxBuffer.begin(), dl->IdxBuffer.end()}};
+  ImGui::Render();
+  return g;
+}
+
+// Whatever changes from frame to frame, the cached texts come out exactly as
+// ImGui draws them afresh, also when other shapes before them move their
+// vertices along.
+TEST(ImGuiTextCacheTest, DrawsWhatImGuiDrawsFrameAfterFrame) {
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(400, 300);
+  io.DeltaTime = 1.f / 60;
+  unsigned char* px;
+  int w, h;
+  io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+
+  DrawItem rect;
+  rect.kind = DrawKind::Rect;
+  rect.rect = Rect{0, 0, 50, 50};
+  rect.color = Color(0.2f, 0.3f, 0.4f, 1);
+  DrawItem text;
+  text.kind = DrawKind::Text;
+  text.rect = Rect{10, 10, 120, 40};
+  text.text = "Score 10";
+  auto caption = Picture::Solid(100, 40, Color::green(), "OK");
+  DrawItem pic;
+  pic.kind = DrawKind::Picture;
+  pic.rect = Rect{200, 100, 100, 40};
+  pic.picture = caption.get();
+
+  struct Frame {
+    const char* what;
+    std::function<void(std::vector<DrawItem>&)> change;
+  };
+  const Frame frames[] = {
+      {"first", [](std::vector<DrawItem>&) {}},
+      {"unchanged", [](std::vector<DrawItem>&) {}},
+      {"a shape more before the text", [&](std::vector<DrawItem>& l) { l.insert(l.begin(), rect); }},
+      {"another string", [](std::vector<DrawItem>& l) { l[2].text = "Score 11"; }},
+      {"another colour", [](std::vector<DrawItem>& l) { l[2].textColor = Color(1, 0, 0, 0.5f); }},
+      {"moved", [](std::vector<DrawItem>& l) { l[2].rect.x = 30; }},
+      {"centred", [](std::vector<DrawItem>& l) { l[2].alignment = TextAnchor::MiddleCenter; }},
+      {"wrapped", [](std::vector<DrawItem>& l) {
+         l[2].wordWrap = true;
+         l[2].rect.width = 30;
+       }},
+      {"half off the screen", [](std::vector<DrawItem>& l) { l[2].rect.y = 295; }},
+      {"the shapes before gone", [](std::vector<DrawItem>& l) { l.erase(l.begin(), l.begin() + 2); }},
+      {"unchanged again", [](std::vector<DrawItem>&) {}},
+  };
+  std::vector<DrawItem> items{rect, text, pic};
+  auto cache = MakeImGuiTextCache();
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    f.change(items);
+    const Geometry cached = Draw(items, cache.get());
+    const Geometry fresh = Draw(items, nullptr);
+    ASSERT_EQ(cached.vtx.size(), fresh.vtx.size());
+    ASSERT_GT(cached.vtx.size(), 4u);
+    EXPECT_EQ(cached.idx, fresh.idx);
+    for (std::size_t i = 0; i < fresh.vtx.size(); ++i) {
+      const ImDrawVert &a = cached.vtx[i], &b = fresh.vtx[i];
+      ASSERT_TRUE(a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.uv.x == b.uv.x && a.uv.y == b.uv.y && a.col == b.col)
+          << "vertex " << i;
+    }
+  }
+  ImGui::DestroyContext(ctx);
+}
+
+}  // namespace

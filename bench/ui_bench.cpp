@@ -2,6 +2,10 @@
 // calls laid out, recorded and handed to Dear ImGui, against ImGui drawing the
 // same rectangles and texts directly. Both run in an ImGui context with a
 // built font atlas and no backend.
+//
+// The plain runs draw the same texts every frame, as a game's interface
+// mostly does; the "/changing" runs give every text another string every
+// frame (no text geometry can be reused), on both sides.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -24,13 +28,18 @@ namespace {
 using namespace eng;
 
 constexpr int kWidgets = 100;  // of each style
-const std::vector<std::string>& Labels() {
-  static const std::vector<std::string> l = [] {
+// Two sets of strings, for frames that alternate between them.
+const std::vector<std::string>& Labels(int set = 0) {
+  static const std::vector<std::string> l[2] = {[] {
     std::vector<std::string> v;
     for (int i = 0; i < kWidgets; ++i) v.push_back("Score " + std::to_string(1000 + i * 37));
     return v;
-  }();
-  return l;
+  }(), [] {
+    std::vector<std::string> v;
+    for (int i = 0; i < kWidgets; ++i) v.push_back("Score " + std::to_string(2000 + i * 41));
+    return v;
+  }()};
+  return l[set];
 }
 Rect CellOf(int i) { return Rect{float(20 + (i % 10) * 120), float(20 + (i / 10) * 70), 110, 60}; }
 
@@ -51,11 +60,12 @@ struct ImGuiFrame {
 class HudProbe : public Component {
  public:
   std::shared_ptr<Picture> pic = Picture::Solid(110, 30, Color(0.2f, 0.4f, 0.8f, 1));
+  int set = 0;
   void OnGUI() override {
     for (int i = 0; i < kWidgets; i += 2) {
       const Rect r = CellOf(i);
       GUI::DrawTexture(Rect{r.x, r.y + 400, r.width, r.height / 2}, pic.get());
-      GUI::Label(Rect{CellOf(i + 1).x, CellOf(i + 1).y + 400, r.width, r.height / 2}, Labels()[i + 1]);
+      GUI::Label(Rect{CellOf(i + 1).x, CellOf(i + 1).y + 400, r.width, r.height / 2}, Labels(set)[i + 1]);
     }
   }
 };
@@ -71,6 +81,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
   GameObject* canvas = w.CreateObject("Canvas");
   canvas->AddComponent<Canvas>()->referenceResolution = {1280, 800};
   auto pic = Picture::Solid(110, 30, Color(0.2f, 0.4f, 0.8f, 1));
+  std::vector<Text*> texts;
   for (int i = 0; i < kWidgets; ++i) {
     GameObject* go = w.CreateObject("W" + std::to_string(i), &canvas->transform());
     auto* r = go->AddComponent<UIRect>();
@@ -79,12 +90,20 @@ void BM_InterfaceFrame(benchmark::State& state) {
     r->anchoredPosition = {c.x, -c.y};
     r->sizeDelta = {c.width, c.height / 2};
     if (i % 2 == 0) go->AddComponent<Image>()->SetSprite(pic);
-    else go->AddComponent<Text>()->text = Labels()[i];
+    else texts.push_back(go->AddComponent<Text>()), texts.back()->text = Labels()[i];
   }
-  w.CreateObject("Hud")->AddComponent<HudProbe>();
+  auto* hud = w.CreateObject("Hud")->AddComponent<HudProbe>();
   engine.Frame(0.016f);  // starts the components
 
+  const bool changing = state.range(0) != 0;
+  int frame = 0;
   for (auto _ : state) {
+    if (changing) {
+      // What game code does when its labels change: a new string in each.
+      const int set = ++frame & 1;
+      hud->set = set;
+      for (int i = 1, t = 0; i < kWidgets; i += 2, ++t) texts[static_cast<std::size_t>(t)]->text = Labels(set)[i];
+    }
     ImGui::NewFrame();
     ui->OnInterfaceBegin();
     w.RunOnGUI();
@@ -95,13 +114,17 @@ void BM_InterfaceFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
   }
   state.counters["items"] = static_cast<double>(ui->retainedItems().size() + ui->immediateItems().size());
+  state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
 }
-BENCHMARK(BM_InterfaceFrame);
+BENCHMARK(BM_InterfaceFrame)->ArgName("changing")->Arg(0)->Arg(1);
 
 void BM_ImGuiDirect(benchmark::State& state) {
   ImGuiFrame imgui;
   const ImU32 fill = IM_COL32(51, 102, 204, 255), text = IM_COL32(230, 230, 230, 255);
+  const bool changing = state.range(0) != 0;
+  int frame = 0;
   for (auto _ : state) {
+    const int set = changing ? ++frame & 1 : 0;
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
@@ -112,7 +135,7 @@ void BM_ImGuiDirect(benchmark::State& state) {
         if (i % 2 == 0) {
           dl->AddRectFilled({r.x, r.y + dy}, {r.x + r.width, r.y + dy + r.height / 2}, fill);
         } else {
-          const std::string& s = Labels()[i];
+          const std::string& s = Labels(set)[i];
           dl->AddText(font, 14.f, {r.x, r.y + dy}, text, s.data(), s.data() + s.size(), r.width);
         }
       }
@@ -120,7 +143,8 @@ void BM_ImGuiDirect(benchmark::State& state) {
     ImGui::Render();
     benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
   }
+  state.counters["vertices"] = ImGui::GetDrawData()->TotalVtxCount;
 }
-BENCHMARK(BM_ImGuiDirect);
+BENCHMARK(BM_ImGuiDirect)->ArgName("changing")->Arg(0)->Arg(1);
 
 }  // namespace

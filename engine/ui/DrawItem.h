@@ -43,8 +43,8 @@ struct DrawItem {
 // The text geometry one list of items made last frame. Laying out and
 // clipping glyphs is most of ImGui's work for an interface, and labels rarely
 // change from one frame to the next: a text drawn with the same string, font,
-// size, place, colour, wrap and clip rectangle as the text in its place last
-// frame is copied from here instead.
+// size, place, colour, wrap and clip rectangle as the text in its place the
+// frame before is kept, and copied from here while it stays the same.
 class ImGuiTextCache;
 std::shared_ptr<ImGuiTextCache> MakeImGuiTextCache();
 

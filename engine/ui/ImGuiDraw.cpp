@@ -80,12 +80,28 @@ class ImGuiTextCache {
     Entry& en = entries_[slot];
     const ImVec4 clip = dl->_CmdHeader.ClipRect;
     const std::string_view text(b, static_cast<std::size_t>(e - b));
-    if (en.valid && en.size == size && en.pos.x == pos.x && en.pos.y == pos.y && en.col == col && en.wrap == wrap &&
-        en.clip.x == clip.x && en.clip.y == clip.y && en.clip.z == clip.z && en.clip.w == clip.w && en.text == text) {
+    const bool same = en.size == size && en.pos.x == pos.x && en.pos.y == pos.y && en.col == col && en.wrap == wrap &&
+                      en.clip.x == clip.x && en.clip.y == clip.y && en.clip.z == clip.z && en.clip.w == clip.w &&
+                      en.text == text;
+    if (same && en.valid) {
       Replay(dl, en);
       return;
     }
-    // Drawn by ImGui and kept, unless it had to begin a draw command of its own.
+    if (!same) {
+      // New here: drawn, and only remembered. A text that changes every frame
+      // (a countdown in hundredths) never pays for keeping its geometry.
+      en.valid = false;
+      en.size = size;
+      en.pos = pos;
+      en.col = col;
+      en.wrap = wrap;
+      en.clip = clip;
+      en.text.assign(text);
+      dl->AddText(font, size, pos, col, b, e, wrap);
+      return;
+    }
+    // The same as last frame: drawn once more and kept, unless ImGui had to
+    // begin a draw command of its own for it.
     const int v0 = dl->VtxBuffer.Size, i0 = dl->IdxBuffer.Size, cmds = dl->CmdBuffer.Size;
     const unsigned base = dl->_VtxCurrentIdx;
     const unsigned offset = cmds > 0 ? dl->CmdBuffer.back().VtxOffset : 0;
@@ -93,12 +109,6 @@ class ImGuiTextCache {
     en.valid = dl->CmdBuffer.Size == cmds && (cmds == 0 || dl->CmdBuffer.back().VtxOffset == offset) &&
                dl->_VtxCurrentIdx - base == static_cast<unsigned>(dl->VtxBuffer.Size - v0);
     if (!en.valid) return;
-    en.size = size;
-    en.pos = pos;
-    en.col = col;
-    en.wrap = wrap;
-    en.clip = clip;
-    en.text.assign(text);
     en.vtx.assign(dl->VtxBuffer.Data + v0, dl->VtxBuffer.Data + dl->VtxBuffer.Size);
     en.idx.resize(static_cast<std::size_t>(dl->IdxBuffer.Size - i0));
     for (std::size_t k = 0; k < en.idx.size(); ++k)
@@ -107,7 +117,7 @@ class ImGuiTextCache {
 
  private:
   struct Entry {
-    bool valid = false;
+    bool valid = false;  // vtx and idx hold its geometry
     float size = 0, wrap = 0;
     ImVec2 pos;
     ImU32 col = 0;

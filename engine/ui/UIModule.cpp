@@ -82,7 +82,7 @@ void UIModule::Impl::GatherPointers() {
 // ---- retained widgets ----
 
 void UIModule::Impl::PlanObject(GameObject& go, int parent, bool isCanvas) {
-  Node node{&go, nullptr, parent, static_cast<std::uint32_t>(elements.size()), 0};
+  Node node{&go.transform(), nullptr, parent, static_cast<std::uint32_t>(elements.size()), 0};
   const Component* transform = &go.transform();
   for (const auto& c : go.components()) {
     if (c.get() == transform || c->IsDestroyed()) continue;
@@ -173,7 +173,7 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
       const Rect& parent = n.parent < 0 ? screen : rects[static_cast<std::size_t>(n.parent)];
       Rect r = parent;
       if (n.layout) {
-        const Vector3 ls = n.go->transform().localScale();
+        const Vector3 ls = n.transform->localScale();
         r = n.layout->Place(parent, scale, {ls.x, ls.y}, screenH);
       }
       rects[i] = r;

@@ -44,7 +44,7 @@ struct UIModule::Impl {
   // laid out by one pass over this list: no component search, no type checks.
   // Rectangles, tints and what is drawn are still redone every frame.
   struct Node {
-    GameObject* go;
+    const Transform* transform;
     UIRect* layout;        // null: the parent's rectangle (and always for a canvas)
     int parent;            // node whose rectangle it sits in; -1 the screen
     std::uint32_t first;   // its widgets in `elements`

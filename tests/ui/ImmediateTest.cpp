@@ -290,6 +290,7 @@ TEST(ImGuiTextCacheTest, DrawsWhatImGuiDrawsFrameAfterFrame) {
       {"half off the screen", [](std::vector<DrawItem>& l) { l[2].rect.y = 295; }},
       {"the shapes before gone", [](std::vector<DrawItem>& l) { l.erase(l.begin(), l.begin() + 2); }},
       {"unchanged again", [](std::vector<DrawItem>&) {}},
+      {"and again", [](std::vector<DrawItem>&) {}},
   };
   std::vector<DrawItem> items{rect, text, pic};
   auto cache = MakeImGuiTextCache();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr float kMaxRayLength = 1e5f;
 constexpr float kContactOffset = 0.01f;  // solid colliders closer than this touch
 constexpr float kDefaultFriction = 0.6f;
+constexpr float kBoundsPad = 1e-4f;  // bounds that rays are tested against are this much wider
 
 btVector3 B(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 G(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
@@ -104,6 +106,7 @@ struct ColliderSlot {
   bool trigger = false;  // as built
   bool mobile = false;   // a static collider moved by script at least once
   bool batched = false;  // part of the static batch instead of an object of its own
+  bool exact = false;    // every part has exact ray geometry (box, sphere, capsule)
   std::uint64_t version = 0;
   std::vector<const Transform*> chain;  // ancestors, nearest first, as last resolved
   btTransform relToBody = btTransform::getIdentity();
@@ -249,6 +252,8 @@ struct PhysicsModule::Impl {
     bool trigger = false;
     std::vector<ColliderSlot*> members;
     std::vector<ColliderSlot*> childOwner;
+    // World bounds of each child (a little wider), axis by axis, for ray queries.
+    std::vector<float> lo[3], hi[3];
     std::unique_ptr<btCompoundShape> shape;
     std::unique_ptr<btCollisionObject> object;
     bool dirty = false;
@@ -260,6 +265,7 @@ struct PhysicsModule::Impl {
     b.object.reset();
     b.shape.reset();
     b.childOwner.clear();
+    for (int k = 0; k < 3; ++k) b.lo[k].clear(), b.hi[k].clear();
     b.dirty = true;
   }
 
@@ -269,8 +275,12 @@ struct PhysicsModule::Impl {
     if (b.members.empty()) return;
     b.shape = std::make_unique<btCompoundShape>(true, int(b.members.size()));
     for (ColliderSlot* cs : b.members) {
-      b.shape->addChildShape(PoseOf(cs->c->transform()) * cs->parts[0].local, cs->parts[0].shape.get());
+      btTransform pose = PoseOf(cs->c->transform()) * cs->parts[0].local;
+      b.shape->addChildShape(pose, cs->parts[0].shape.get());
       b.childOwner.push_back(cs);
+      btVector3 lo, hi;
+      cs->parts[0].shape->getAabb(pose, lo, hi);
+      for (int k = 0; k < 3; ++k) b.lo[k].push_back(lo[k] - kBoundsPad), b.hi[k].push_back(hi[k] + kBoundsPad);
     }
     b.object = std::make_unique<btCollisionObject>();
     b.object->setCollisionShape(b.shape.get());
@@ -433,6 +443,7 @@ struct PhysicsModule::Impl {
     cs.key = std::move(k);
     cs.trigger = cs.c->isTrigger;
     cs.built = true;
+    cs.exact = std::all_of(cs.parts.begin(), cs.parts.end(), [](const Part& p) { return p.kind != Part::Other; });
   }
 
   // A collider in an object of its own: static, or a trigger riding on a body.
@@ -595,46 +606,63 @@ struct PhysicsModule::Impl {
   // --- the scene into the simulation ----------------------------------------
 
   // The cheap per-step look at one collider: moved, or a field changed?
+  // The shape fields are compared by their bits against a copy, all at once:
+  // stricter than by value (0 against -0 reads as a change), and a false
+  // change costs one Refresh, which compares values and keeps the shape.
   struct Watch {
     const Transform* t;
     const Collider* c;
     ColliderSlot* cs;
     std::uint64_t version;
-    float sig[6];
+    std::uint32_t sig[6];
     int type;
     bool trigger;
   };
   std::vector<Watch> watch;  // one per collider, in step with `colliders`
 
-  static void Signature(const Collider& c, int type, float* sig) {
+  static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+  static std::uint32_t Bits(int i) { return std::uint32_t(i); }
+
+  // Calls f with the six words of a collider's shape fields (zero past the last).
+  template <class F>
+  static void Fields(const Collider& c, int type, F&& f) {
     switch (type) {
       case 0: {
         auto& b = static_cast<const BoxCollider&>(c);
-        sig[0] = b.center.x, sig[1] = b.center.y, sig[2] = b.center.z, sig[3] = b.size.x, sig[4] = b.size.y,
-        sig[5] = b.size.z;
+        f(Bits(b.center.x), Bits(b.center.y), Bits(b.center.z), Bits(b.size.x), Bits(b.size.y), Bits(b.size.z));
         break;
       }
       case 1: {
         auto& s = static_cast<const SphereCollider&>(c);
-        sig[0] = s.center.x, sig[1] = s.center.y, sig[2] = s.center.z, sig[3] = s.radius, sig[4] = sig[5] = 0;
+        f(Bits(s.center.x), Bits(s.center.y), Bits(s.center.z), Bits(s.radius), 0u, 0u);
         break;
       }
       case 2: {
         auto& p = static_cast<const CapsuleCollider&>(c);
-        sig[0] = p.center.x, sig[1] = p.center.y, sig[2] = p.center.z, sig[3] = p.radius, sig[4] = p.height,
-        sig[5] = float(p.direction);
+        f(Bits(p.center.x), Bits(p.center.y), Bits(p.center.z), Bits(p.radius), Bits(p.height), Bits(p.direction));
         break;
       }
-      default: std::fill(sig, sig + 6, 0.f);
+      default: f(0u, 0u, 0u, 0u, 0u, 0u);
     }
+  }
+
+  static void Signature(const Collider& c, int type, std::uint32_t* sig) {
+    Fields(c, type, [&](auto... v) {
+      int i = 0;
+      ((sig[i++] = v), ...);
+    });
   }
 
   static bool Changed(const Watch& w) {
     if (w.trigger != w.c->isTrigger) return true;
     if (w.type == 3) return !SameShape(*w.cs, w.cs->key.scale);
-    float now[6];
-    Signature(*w.c, w.type, now);
-    return !std::equal(now, now + 6, w.sig);
+    bool changed = false;
+    Fields(*w.c, w.type, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t e,
+                             std::uint32_t f) {
+      const std::uint32_t* s = w.sig;
+      changed = ((a ^ s[0]) | (b ^ s[1]) | (c ^ s[2]) | (d ^ s[3]) | (e ^ s[4]) | (f ^ s[5])) != 0;
+    });
+    return changed;
   }
 
   // Whether the chain of ancestors changed, so the collider may now belong to
@@ -1106,7 +1134,64 @@ struct PhysicsModule::Impl {
     Vector3 normal;
   };
 
+  // The cached ray data of a broadphase walk, as Bullet's own ray test sets it.
+  static void SetRay(btBroadphaseRayCallback& r, const btVector3& from, const btVector3& to) {
+    btVector3 d = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      r.m_rayDirectionInverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+      r.m_signs[i] = r.m_rayDirectionInverse[i] < 0;
+    }
+    r.m_lambda_max = d.dot(to - from);
+  }
+
+  std::vector<unsigned char> rayCrossed;  // scratch of the batch pass
+
+  template <class Cb>
+  void RayObject(btCollisionObject& obj, const btBroadphaseRayCallback& ray, const btTransform& from,
+                 const btTransform& to, Cb& cb) {
+    auto* tag = static_cast<const Owner*>(obj.getUserPointer());
+    if (tag && tag->coll) {
+      if (tag->coll->exact) return cb.Exact(*tag->coll);
+    } else if (tag && tag->body && tag->children) {
+      const auto& owners = *tag->children;
+      if (std::all_of(owners.begin(), owners.end(), [](const ColliderSlot* cs) { return cs->exact; })) {
+        // Children of one collider lie next to each other.
+        for (std::size_t i = 0; i < owners.size(); ++i)
+          if (i == 0 || owners[i] != owners[i - 1]) cb.Exact(*owners[i]);
+        return;
+      }
+    } else if (tag && tag->children) {
+      // A static batch: every member is one exact part that never moves. A
+      // straight pass of the ray against each member's bounds (a few dozen
+      // boxes side by side) leaves the few worth the exact test.
+      for (Batch& batch : batches) {
+        if (tag != &batch.tag) continue;
+        const btVector3 a = from.getOrigin(), inv = ray.m_rayDirectionInverse;
+        const float ax = a.x(), ay = a.y(), az = a.z(), ix = inv.x(), iy = inv.y(), iz = inv.z();
+        const float far = ray.m_lambda_max + kBoundsPad;
+        const std::size_t n = batch.childOwner.size();
+        rayCrossed.resize(n);
+        const float *lx = batch.lo[0].data(), *ly = batch.lo[1].data(), *lz = batch.lo[2].data();
+        const float *hx = batch.hi[0].data(), *hy = batch.hi[1].data(), *hz = batch.hi[2].data();
+        unsigned char* crossed = rayCrossed.data();
+        for (std::size_t i = 0; i < n; ++i) {
+          float x0 = (lx[i] - ax) * ix, x1 = (hx[i] - ax) * ix;
+          float y0 = (ly[i] - ay) * iy, y1 = (hy[i] - ay) * iy;
+          float z0 = (lz[i] - az) * iz, z1 = (hz[i] - az) * iz;
+          float enter = std::max(std::max(-kBoundsPad, std::min(x0, x1)), std::max(std::min(y0, y1), std::min(z0, z1)));
+          float leave = std::min(std::min(far, std::max(x0, x1)), std::min(std::max(y0, y1), std::max(z0, z1)));
+          crossed[i] = enter <= leave;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+          if (crossed[i]) cb.Exact(*batch.childOwner[i]);
+        return;
+      }
+    }
+    btCollisionWorld::rayTestSingle(from, to, &obj, obj.getCollisionShape(), obj.getWorldTransform(), cb);
+  }
+
   std::vector<RawHit> RayHits(Vector3 origin, Vector3 dir, float length, int layerMask, bool hitTriggers, bool all) {
+    // What Bullet finds for shapes without exact geometry (meshes, hulls).
     struct Cb : btCollisionWorld::RayResultCallback {
       Impl* impl;
       int mask;
@@ -1130,15 +1215,47 @@ struct PhysicsModule::Impl {
           normal = G(normalInWorld ? r.m_hitNormalLocal
                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
         }
-        hits.push_back(RawHit{cs, float(fraction), normal});
-        if (!all && fraction < m_closestHitFraction) m_closestHitFraction = fraction;
+        Add(cs, float(fraction), normal);
         m_collisionObject = r.m_collisionObject;
         return m_closestHitFraction;
+      }
+      void Add(ColliderSlot* cs, float fraction, Vector3 normal) {
+        hits.push_back(RawHit{cs, fraction, normal});
+        if (!all && fraction < m_closestHitFraction) m_closestHitFraction = fraction;
+      }
+      // Exact geometry answers without Bullet's convex cast.
+      void Exact(ColliderSlot& cs) {
+        if (!impl->Accepts(cs, mask, triggers)) return;
+        bool hit;
+        float t;
+        Vector3 normal;
+        impl->ExactRay(cs, origin, dir, length, hit, t, normal);
+        if (hit) Add(&cs, t / length, normal);
       }
     } cb;
     cb.impl = this, cb.mask = layerMask, cb.triggers = hitTriggers, cb.all = all, cb.length = length,
     cb.origin = origin, cb.dir = dir;
-    world.rayTest(B(origin), B(origin + dir * length), cb);
+    // The broadphase finds the objects whose bounds the ray crosses; colliders
+    // made of boxes, spheres and capsules are then answered exactly at once,
+    // static batches through their own tree of children, and only the rest
+    // goes through Bullet's ray test of one object.
+    struct Walk : btBroadphaseRayCallback {
+      Impl* impl;
+      Cb* cb;
+      btTransform from, to;
+      bool process(const btBroadphaseProxy* proxy) override {
+        if (cb->m_closestHitFraction == btScalar(0)) return false;
+        if (!cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        impl->RayObject(*static_cast<btCollisionObject*>(proxy->m_clientObject), *this, from, to, *cb);
+        return true;
+      }
+    } walk;
+    const btVector3 from = B(origin), to = B(origin + dir * length);
+    SetRay(walk, from, to);
+    walk.impl = this, walk.cb = &cb;
+    walk.from = btTransform(btQuaternion::getIdentity(), from);
+    walk.to = btTransform(btQuaternion::getIdentity(), to);
+    broadphase.rayTest(from, to, walk);
     auto& hits = cb.hits;
     std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
     // One hit per collider, and none on a collider the ray starts in. A ray

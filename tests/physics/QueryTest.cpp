@@ -142,3 +142,53 @@ TEST_F(PhysicsTest, SphereCastAndOverlapSphere) {
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.1f, Physics::AllLayers, QueryTriggerInteraction::Ignore).empty());
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 2.5f}, 3.f).size(), 2u);
 }
+
+// Static colliders that never moved are answered from their bounds and then
+// exactly: a ray inside the bounds of a turned box but beside the box misses,
+// a ray onto its slanted face stops there, and round shapes stop at their
+// surface.
+TEST_F(PhysicsTest, RaysThroughStillCollidersMeetTheirTrueShape) {
+  auto* diamond = Object("diamond", {0, 0, 5});
+  diamond->transform().SetRotation(Euler({0, 0, 45}));
+  Box(diamond);
+  auto* ball = Object("ball", {3, 0, 5});
+  ball->AddComponent<SphereCollider>()->radius = 0.5f;
+  auto* pill = Object("pill", {-3, 0, 5});
+  pill->AddComponent<CapsuleCollider>()->direction = 2;  // along z, 2 long
+  const float h = std::sqrt(0.5f);                        // the diamond's half width
+  struct Case {
+    Vector3 origin;
+    bool hits;
+    const char* name;
+    float distance;
+  } cases[] = {
+      {{0.6f, 0.6f, 0}, false, "", 0},        // inside the bounds, beside the box
+      {{0, 0, 0}, true, "diamond", 5 - 0.5f},  // the face towards the ray
+      {{0.3f, 0.3f, 0}, true, "diamond", 5 - 0.5f},
+      {{h - 0.01f, 0, 0}, true, "diamond", 5 - 0.5f},
+      {{h + 0.01f, 0, 0}, false, "", 0},
+      {{3, 0.3f, 0}, true, "ball", 5 - std::sqrt(0.25f - 0.09f)},
+      {{-3, 0.3f, 0}, true, "pill", 4.5f - std::sqrt(0.25f - 0.09f)},  // its near cap
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_EQ(Physics::Raycast(c.origin, {0, 0, 1}, hit, 10), c.hits) << c.origin.x << "," << c.origin.y;
+    if (!c.hits) continue;
+    EXPECT_EQ(hit.name(), c.name);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+  }
+  // Sideways through the diamond's slanted faces: x = h - |y| at the near face.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-10, 0.2f, 5}, {1, 0, 0}, hit, 20));
+  EXPECT_EQ(hit.name(), "pill");
+  ASSERT_TRUE(Physics::Raycast({-1, 0.2f, 5}, {1, 0, 0}, hit, 20));
+  EXPECT_EQ(hit.name(), "diamond");
+  EXPECT_NEAR(hit.point.x, -(h - 0.2f), 1e-4f);
+  EXPECT_NEAR(hit.normal.x, -h, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, h, 1e-4f);
+  auto all = Physics::RaycastAll({-10, 0.2f, 5}, {1, 0, 0}, 20);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].name(), "pill");
+  EXPECT_EQ(all[1].name(), "diamond");
+  EXPECT_EQ(all[2].name(), "ball");
+}

@@ -90,8 +90,10 @@ Quaternion AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Euler(Vector3 d) {
-  // z first, then x, then y, each about the parent's axes.
-  return AngleAxis(d.y, vec3::up) * AngleAxis(d.x, vec3::right) * AngleAxis(d.z, vec3::forward);
+  // z first, then x, then y, each about the parent's axes (unit already, so
+  // AngleAxis's normalising is left out; the result is the same).
+  return glm::angleAxis(d.y * Mathf::Deg2Rad, vec3::up) * glm::angleAxis(d.x * Mathf::Deg2Rad, vec3::right) *
+         glm::angleAxis(d.z * Mathf::Deg2Rad, vec3::forward);
 }
 
 static float Wrap360(float deg) {

@@ -9,7 +9,7 @@
 namespace eng {
 
 void Transform::MarkDirty() {
-  worldDirty_ = true;
+  worldDirty_ = rotationDirty_ = true;
   ++version_;
   for (Transform* c : children_) c->MarkDirty();
 }
@@ -38,8 +38,13 @@ void Transform::SetPosition(Vector3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
+// Kept until this transform or an ancestor moves, like the world matrix.
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {

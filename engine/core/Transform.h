@@ -86,7 +86,9 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable Matrix4x4 world_{1.f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = true;
+  mutable bool rotationDirty_ = true;
   std::uint64_t version_ = 1;
 };
 

@@ -51,6 +51,14 @@ TEST_F(Transforms, WorldAndLocalAgreeThroughAParent) {
   Matrix4x4 roundTrip = p->transform().worldToLocalMatrix() * p->transform().localToWorldMatrix();
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) EXPECT_NEAR(roundTrip[i][j], i == j ? 1.f : 0.f, 1e-5f);
+  // Read before, then the parent and a new grandparent turn: the child follows.
+  GameObject* g = world.CreateObject("G");
+  p->transform().SetParent(&g->transform());
+  p->transform().SetRotation(Euler(0, 180, 0));
+  ExpectVec(c->transform().forward(), vec3::back);
+  g->transform().SetRotation(Euler(0, 90, 0));
+  ExpectVec(c->transform().forward(), vec3::left);
+  ExpectVec(c->transform().eulerAngles(), {0, 270, 0}, 1e-2f);
 }
 
 TEST_F(Transforms, ReparentingKeepsTheWorldPose) {

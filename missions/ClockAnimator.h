@@ -13,4 +13,13 @@ class ClockAnimator : public eng::Component {
   eng::Ref<eng::Transform> hours, minutes, seconds;
 
   void Update() override;
+
+ private:
+  // What each hand was last given, and the rotation it then held.
+  struct Shown {
+    float degrees = -1.f;
+    eng::Quaternion rotation{0, 0, 0, 0};
+  };
+  Shown shown_[3];
+  static void Turn(const eng::Ref<eng::Transform>& hand, float degrees, Shown& shown);
 };

@@ -24,11 +24,19 @@ int Clock::Advance(float unscaledDt) {
   return steps;
 }
 
+// The clock is read every frame (the wall clock's hands); the conversion to
+// local time, the costly part, is done once a second.
 static LocalDateTime SystemNow() {
+  static std::time_t last = -1;
+  static LocalDateTime cached;
   std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  if (t != last) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    cached = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    last = t;
+  }
+  return cached;
 }
 
 namespace Time {

@@ -198,11 +198,9 @@ TEST_F(BatteryCountdown, RefillWatchedAfterTheMissionSceneWentChangesNothing) {
 }
 
 TEST_F(BatteryCountdown, ClockHandsShowTheLocalTime) {
-  engine->clock().now = [] {
-    eng::LocalDateTime t;
-    t.hour = 14, t.minute = 7, t.second = 30;
-    return t;
-  };
+  eng::LocalDateTime now;
+  now.hour = 14, now.minute = 7, now.second = 30;
+  engine->clock().now = [&now] { return now; };
   Load();
   Frame();
   auto z = [&](const char* hand) { return Obj(std::string("/Clock/") + hand)->transform().localEulerAngles(); };
@@ -214,6 +212,15 @@ TEST_F(BatteryCountdown, ClockHandsShowTheLocalTime) {
     EXPECT_NEAR(z(hand).x, 0.f, 1e-3f) << hand;
     EXPECT_NEAR(z(hand).y, 0.f, 1e-3f) << hand;
   }
+
+  // The next second moves the second hand only; a hand turned by anything
+  // else is put back.
+  now.second = 31;
+  Obj("/Clock/Minutes")->transform().SetLocalRotation(eng::Euler(0.f, 0.f, 5.f));
+  Frame();
+  EXPECT_NEAR(z("Seconds").z, 186.f, 1e-3f);
+  EXPECT_NEAR(z("Minutes").z, 42.f, 1e-3f);
+  EXPECT_NEAR(z("Hours").z, 60.f, 1e-3f);
 }
 
 }  // namespace

@@ -145,6 +145,12 @@ void InputModule::Rebuild() {
   for (auto& [name, n] : named_) n.defs.clear();
   for (int i = 0; i < static_cast<int>(defs_.size()); ++i) named_[defs_[i].name].defs.push_back(i);
   smoothed_.assign(defs_.size(), 0.f);
+  keyAxes_.clear();
+  for (int i = 0; i < static_cast<int>(defs_.size()); ++i) {
+    const AxisDef& d = defs_[i];
+    if (d.type == AxisDef::Type::Key)
+      keyAxes_.push_back({i, d.positive, d.negative, d.altPositive, d.altNegative, d.sensitivity, d.gravity, d.snap});
+  }
 }
 
 bool InputModule::HasAxis(std::string_view name) const {
@@ -314,7 +320,10 @@ void InputModule::BeginFrame() {
   up_.fill(false);
   mouseDelta_ = {0, 0};
   wheel_ = 0;
-  for (auto& [name, n] : named_) n.virtualDown = n.virtualUp = false;
+  // Only names pressed or let go last frame have a down or up to clear (map
+  // entries stay put, so the pointers hold).
+  for (Named* n : pressedVirtual_) n->virtualDown = n->virtualUp = false;
+  pressedVirtual_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
@@ -332,8 +341,10 @@ void InputModule::SetKey(KeyCode k, bool down) {
 }
 
 void InputModule::SetVirtualButtonNow(Named& n, bool held) {
-  if (held && !n.virtualHeld) n.virtualDown = true;
-  if (!held && n.virtualHeld) n.virtualUp = true;
+  if (held != n.virtualHeld) {
+    if (!n.virtualDown && !n.virtualUp) pressedVirtual_.push_back(&n);
+    (held ? n.virtualDown : n.virtualUp) = true;
+  }
   n.virtualHeld = held;
 }
 
@@ -458,11 +469,11 @@ void InputModule::Dispatch(const InputEvent& e) {
 }
 
 void InputModule::SmoothAxes(float dt) {
-  for (std::size_t i = 0; i < defs_.size(); ++i) {
-    const AxisDef& d = defs_[i];
-    if (d.type != AxisDef::Type::Key) continue;
-    float target = DefValue(d, static_cast<int>(i), true) * (d.invert ? -1.f : 1.f);
-    float& v = smoothed_[i];
+  auto h = [&](KeyCode k) { return k != KeyCode::None && held_[Idx(k)]; };
+  for (const KeySmoothing& d : keyAxes_) {
+    // The raw key value, before inversion (DefValue's raw value inverted back).
+    float target = (h(d.positive) || h(d.altPositive) ? 1.f : 0.f) - (h(d.negative) || h(d.altNegative) ? 1.f : 0.f);
+    float& v = smoothed_[d.def];
     if (target != 0) {
       if (d.snap && v * target < 0) v = 0;
       v = MoveTowards(v, target, d.sensitivity * dt);
@@ -577,6 +588,7 @@ void InputModule::SetVirtualButton(std::string_view name, bool held) {
 void InputModule::OnSceneUnloading() {
   // On-screen controls go with their scene; their values must not outlive it.
   staged_.clear();
+  pressedVirtual_.clear();
   for (auto& [name, n] : named_) {
     n.virtualAxis = 0;
     n.virtualHeld = n.virtualDown = n.virtualUp = false;

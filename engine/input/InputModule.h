@@ -157,7 +157,16 @@ class InputModule : public Module {
   Engine& engine_;
   std::vector<AxisDef> defs_;
   std::vector<float> smoothed_;  // per key definition
+  // The key definitions as the per-frame smoothing reads them, side by side.
+  struct KeySmoothing {
+    int def;
+    KeyCode positive, negative, altPositive, altNegative;
+    float sensitivity, gravity;
+    bool snap;
+  };
+  std::vector<KeySmoothing> keyAxes_;
   std::map<std::string, Named, std::less<>> named_;
+  std::vector<Named*> pressedVirtual_;  // names whose virtual down or up is set this frame
 
   std::array<bool, static_cast<int>(KeyCode::Count)> held_{}, down_{}, up_{};
   Vector2 mouse_{0, 0}, mouseDelta_{0, 0};

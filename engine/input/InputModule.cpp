@@ -335,8 +335,8 @@ void InputModule::BeginFrame() {
 void InputModule::SetKey(KeyCode k, bool down) {
   if (!Valid(k)) return;
   int i = Idx(k);
-  if (down && !held_[i]) down_[i] = true;
-  if (!down && held_[i]) up_[i] = true;
+  if (down && !held_[i]) down_[i] = true, ++heldCount_;
+  if (!down && held_[i]) up_[i] = true, --heldCount_;
   held_[i] = down;
 }
 
@@ -571,7 +571,7 @@ bool InputModule::VirtualButton(std::string_view name, int which) const {
   return which == 0 ? n.virtualHeld : which == 1 ? n.virtualDown : n.virtualUp;
 }
 
-bool InputModule::anyKey() const { return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; }); }
+bool InputModule::anyKey() const { return heldCount_ > 0; }
 bool InputModule::anyKeyDown() const { return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }); }
 
 void InputModule::SetVirtualAxis(std::string_view name, float value) {

@@ -169,6 +169,7 @@ class InputModule : public Module {
   std::vector<Named*> pressedVirtual_;  // names whose virtual down or up is set this frame
 
   std::array<bool, static_cast<int>(KeyCode::Count)> held_{}, down_{}, up_{};
+  int heldCount_ = 0;  // keys held now (anyKey is asked every frame)
   Vector2 mouse_{0, 0}, mouseDelta_{0, 0};
   bool mouseKnown_ = false;
   float wheel_ = 0;

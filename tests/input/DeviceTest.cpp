@@ -49,6 +49,19 @@ TEST_F(InputTest, KeyEdgesLastOneFrame) {
   input->KeyEvent(KeyCode::F, false);
   Step();
   ExpectKey(KeyCode::F, {false, true, true}, "tap");
+  EXPECT_FALSE(Input::anyKey());
+
+  // Any key is held while one of several is.
+  input->KeyEvent(KeyCode::A, true);
+  input->KeyEvent(KeyCode::D, true);
+  Step();
+  input->KeyEvent(KeyCode::A, false);
+  input->KeyEvent(KeyCode::A, false);  // a second release changes nothing
+  Step();
+  EXPECT_TRUE(Input::anyKey());
+  input->KeyEvent(KeyCode::D, false);
+  Step();
+  EXPECT_FALSE(Input::anyKey());
 }
 
 TEST_F(InputTest, MouseAndPadButtonsAreKeys) {

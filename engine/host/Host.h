@@ -3,6 +3,7 @@
 // phone, a stand-in on the desktop). Game code sees only these types: a class
 // by name, an opaque object handle, calls by method name with string
 // arguments, and messages back addressed to a scene object by name.
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -68,6 +69,9 @@ class HostMailbox {
  private:
   mutable std::mutex mutex_;
   std::deque<HostMessage> queue_;
+  // Set under the lock with every post: an empty mailbox is seen without taking
+  // the lock (it is looked at every frame and is nearly always empty).
+  std::atomic<bool> posted_{false};
 };
 
 class Host {

@@ -44,12 +44,15 @@ HostObject HostClass::GetStatic(const std::string& field) const {
 void HostMailbox::Post(HostMessage m) {
   std::lock_guard lock(mutex_);
   queue_.push_back(std::move(m));
+  posted_.store(true, std::memory_order_release);
 }
 
 std::vector<HostMessage> HostMailbox::TakeAll() {
+  if (!posted_.load(std::memory_order_acquire)) return {};
   std::lock_guard lock(mutex_);
   std::vector<HostMessage> out(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
   queue_.clear();
+  posted_.store(false, std::memory_order_relaxed);
   return out;
 }
 

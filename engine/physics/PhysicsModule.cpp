@@ -252,8 +252,11 @@ struct PhysicsModule::Impl {
     bool trigger = false;
     std::vector<ColliderSlot*> members;
     std::vector<ColliderSlot*> childOwner;
-    // World bounds of each child (a little wider), axis by axis, for ray queries.
-    std::vector<float> lo[3], hi[3];
+    // World bounds of each child (a little wider) for ray queries: low x y z, high x y z.
+    struct Bounds {
+      float lo[3], hi[3];
+    };
+    std::vector<Bounds> bounds;
     std::unique_ptr<btCompoundShape> shape;
     std::unique_ptr<btCollisionObject> object;
     bool dirty = false;
@@ -265,7 +268,7 @@ struct PhysicsModule::Impl {
     b.object.reset();
     b.shape.reset();
     b.childOwner.clear();
-    for (int k = 0; k < 3; ++k) b.lo[k].clear(), b.hi[k].clear();
+    b.bounds.clear();
     b.dirty = true;
   }
 
@@ -280,7 +283,8 @@ struct PhysicsModule::Impl {
       b.childOwner.push_back(cs);
       btVector3 lo, hi;
       cs->parts[0].shape->getAabb(pose, lo, hi);
-      for (int k = 0; k < 3; ++k) b.lo[k].push_back(lo[k] - kBoundsPad), b.hi[k].push_back(hi[k] + kBoundsPad);
+      b.bounds.push_back({{lo.x() - kBoundsPad, lo.y() - kBoundsPad, lo.z() - kBoundsPad},
+                          {hi.x() + kBoundsPad, hi.y() + kBoundsPad, hi.z() + kBoundsPad}});
     }
     b.object = std::make_unique<btCollisionObject>();
     b.object->setCollisionShape(b.shape.get());
@@ -1144,8 +1148,6 @@ struct PhysicsModule::Impl {
     r.m_lambda_max = d.dot(to - from);
   }
 
-  std::vector<unsigned char> rayCrossed;  // scratch of the batch pass
-
   template <class Cb>
   void RayObject(btCollisionObject& obj, const btBroadphaseRayCallback& ray, const btTransform& from,
                  const btTransform& to, Cb& cb) {
@@ -1169,21 +1171,24 @@ struct PhysicsModule::Impl {
         const btVector3 a = from.getOrigin(), inv = ray.m_rayDirectionInverse;
         const float ax = a.x(), ay = a.y(), az = a.z(), ix = inv.x(), iy = inv.y(), iz = inv.z();
         const float far = ray.m_lambda_max + kBoundsPad;
+        // The box around the ray first: a short ray (the pick ray) is clear of
+        // nearly every member after a compare or two.
+        const btVector3 b = to.getOrigin();
+        const float sl[3] = {std::min(ax, float(b.x())), std::min(ay, float(b.y())), std::min(az, float(b.z()))};
+        const float sh[3] = {std::max(ax, float(b.x())), std::max(ay, float(b.y())), std::max(az, float(b.z()))};
         const std::size_t n = batch.childOwner.size();
-        rayCrossed.resize(n);
-        const float *lx = batch.lo[0].data(), *ly = batch.lo[1].data(), *lz = batch.lo[2].data();
-        const float *hx = batch.hi[0].data(), *hy = batch.hi[1].data(), *hz = batch.hi[2].data();
-        unsigned char* crossed = rayCrossed.data();
         for (std::size_t i = 0; i < n; ++i) {
-          float x0 = (lx[i] - ax) * ix, x1 = (hx[i] - ax) * ix;
-          float y0 = (ly[i] - ay) * iy, y1 = (hy[i] - ay) * iy;
-          float z0 = (lz[i] - az) * iz, z1 = (hz[i] - az) * iz;
+          const Batch::Bounds& bb = batch.bounds[i];
+          if (bb.lo[0] > sh[0] || bb.hi[0] < sl[0] || bb.lo[1] > sh[1] || bb.hi[1] < sl[1] || bb.lo[2] > sh[2] ||
+              bb.hi[2] < sl[2])
+            continue;
+          float x0 = (bb.lo[0] - ax) * ix, x1 = (bb.hi[0] - ax) * ix;
+          float y0 = (bb.lo[1] - ay) * iy, y1 = (bb.hi[1] - ay) * iy;
+          float z0 = (bb.lo[2] - az) * iz, z1 = (bb.hi[2] - az) * iz;
           float enter = std::max(std::max(-kBoundsPad, std::min(x0, x1)), std::max(std::min(y0, y1), std::min(z0, z1)));
           float leave = std::min(std::min(far, std::max(x0, x1)), std::min(std::max(y0, y1), std::max(z0, z1)));
-          crossed[i] = enter <= leave;
+          if (enter <= leave) cb.Exact(*batch.childOwner[i]);
         }
-        for (std::size_t i = 0; i < n; ++i)
-          if (crossed[i]) cb.Exact(*batch.childOwner[i]);
         return;
       }
     }

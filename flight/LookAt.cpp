@@ -5,5 +5,5 @@
 DH_COMPONENT(LookAt) { t.field("target", &LookAt::target); }
 
 void LookAt::Update() {
-  if (eng::Transform* t = target.get()) transform().LookAt(t->position());
+  if (eng::Transform* t = target.get()) look_.LookAt(transform(), t->position());
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Keeps its object turned so that its forward axis points at a target.
+#include "core/SteadyLook.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -9,4 +10,7 @@ class LookAt : public eng::Component {
   eng::Ref<eng::Transform> target;
 
   void Update() override;
+
+ private:
+  look::SteadyLook look_;
 };

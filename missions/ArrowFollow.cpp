@@ -5,5 +5,5 @@
 DH_COMPONENT(ArrowFollow) { t.field("targett", &ArrowFollow::targett); }
 
 void ArrowFollow::Update() {
-  if (eng::Transform* t = targett.get()) transform().LookAt(t->position());
+  if (eng::Transform* t = targett.get()) look_.LookAt(transform(), t->position());
 }

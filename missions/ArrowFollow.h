@@ -1,5 +1,6 @@
 #pragma once
 // Turns a guidance arrow every frame so that it points at its target.
+#include "core/SteadyLook.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -9,4 +10,7 @@ class ArrowFollow : public eng::Component {
   eng::Ref<eng::Transform> targett;
 
   void Update() override;
+
+ private:
+  look::SteadyLook look_;
 };

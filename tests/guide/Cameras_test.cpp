@@ -287,6 +287,23 @@ objects:
     Frame();
     ExpectNear(p.forward(), glm::normalize(at - p.position()), 1e-4f, eng::ToString(at));
   }
+  // The target holds still: the pointer looks again once it is turned away,
+  // moved, or turned by a parent that holds it in place.
+  auto aims = [&](const char* why) {
+    Frame();
+    ExpectNear(p.forward(), glm::normalize(t.position() - p.position()), 1e-4f, why);
+  };
+  Frame();
+  p.SetRotation(eng::Euler(0, 90, 0));
+  aims("turned away");
+  p.SetPosition({0, -3, 2});
+  aims("moved");
+  eng::Transform& holder = engine->world().CreateObject("Holder")->transform();
+  holder.SetPosition(p.position());
+  p.SetParent(&holder);
+  aims("held");
+  holder.SetRotation(eng::Euler(30, 60, 0));
+  aims("held by a turning parent");
 }
 
 INSTANTIATE_TEST_SUITE_P(Components, TurnsToTarget,

@@ -17,7 +17,7 @@ void HoverFollowCam::Update() {
   eng::Transform* drone = player.get();
   if (!drone) return;
   const eng::Vector3 p = drone->position();
-  transform().LookAt(eng::Vector3(p.x, p.y + verticalLookOffset, p.z), eng::vec3::up);
+  look_.LookAt(transform(), eng::Vector3(p.x, p.y + verticalLookOffset, p.z));
 }
 
 bool HoverFollowCam::Anchor(eng::Vector3& out) const {

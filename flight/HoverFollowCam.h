@@ -2,6 +2,7 @@
 // The mission's follow camera. It turns to look a little above the drone every
 // frame and closes in on its anchor once per physics step, a fixed fraction of
 // the remaining gap each step, so it trails the drone smoothly.
+#include "core/SteadyLook.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -20,4 +21,7 @@ class HoverFollowCam : public eng::Component {
 
   // Where the camera heads for in its mode; false when it stays put.
   bool Anchor(eng::Vector3& out) const;
+
+ private:
+  look::SteadyLook look_;  // a still drone under a settled camera is not aimed at again
 };

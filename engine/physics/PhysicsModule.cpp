@@ -1267,7 +1267,7 @@ struct PhysicsModule::Impl {
     // meets a handful of colliders: a scan of what is kept beats a hash set
     // (and its allocations) on every query.
     if (!all) {
-      if (hits.size() > 1) hits.resize(1);
+      if (hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
       return std::move(hits);
     }
     std::vector<RawHit> out;

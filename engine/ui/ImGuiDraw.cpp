@@ -80,9 +80,10 @@ class ImGuiTextCache {
     Entry& en = entries_[slot];
     const ImVec4 clip = dl->_CmdHeader.ClipRect;
     const std::string_view text(b, static_cast<std::size_t>(e - b));
-    const bool same = en.size == size && en.pos.x == pos.x && en.pos.y == pos.y && en.col == col && en.wrap == wrap &&
-                      en.clip.x == clip.x && en.clip.y == clip.y && en.clip.z == clip.z && en.clip.w == clip.w &&
-                      en.text == text;
+    // The string first: it is what changes when anything does.
+    const bool same = en.text == text && en.size == size && en.pos.x == pos.x && en.pos.y == pos.y && en.col == col &&
+                      en.wrap == wrap && en.clip.x == clip.x && en.clip.y == clip.y && en.clip.z == clip.z &&
+                      en.clip.w == clip.w;
     if (same && en.valid) {
       Replay(dl, en);
       return;

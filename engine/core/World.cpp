@@ -104,7 +104,6 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 
 GameObject* World::CreateTemplate(std::string name) {
   GameObject* go = CreateObject(std::move(name));
-  structure::Changed();
   go->isTemplate_ = true;
   go->activeSelf_ = false;
   go->activeInHierarchy_ = false;

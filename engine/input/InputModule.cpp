@@ -468,11 +468,15 @@ void InputModule::Dispatch(const InputEvent& e) {
   }
 }
 
-void InputModule::SmoothAxes(float dt) {
+float InputModule::KeyValue(KeyCode positive, KeyCode altPositive, KeyCode negative, KeyCode altNegative) const {
   auto h = [&](KeyCode k) { return k != KeyCode::None && held_[Idx(k)]; };
+  return (h(positive) || h(altPositive) ? 1.f : 0.f) - (h(negative) || h(altNegative) ? 1.f : 0.f);
+}
+
+void InputModule::SmoothAxes(float dt) {
   for (const KeySmoothing& d : keyAxes_) {
-    // The raw key value, before inversion (DefValue's raw value inverted back).
-    float target = (h(d.positive) || h(d.altPositive) ? 1.f : 0.f) - (h(d.negative) || h(d.altNegative) ? 1.f : 0.f);
+    // Smoothed towards the keys' raw value; inversion comes when it is read.
+    const float target = KeyValue(d.positive, d.altPositive, d.negative, d.altNegative);
     float& v = smoothed_[d.def];
     if (target != 0) {
       if (d.snap && v * target < 0) v = 0;
@@ -488,8 +492,7 @@ float InputModule::DefValue(const AxisDef& d, int i, bool raw) const {
   switch (d.type) {
     case AxisDef::Type::Key:
       if (raw) {
-        auto h = [&](KeyCode k) { return k != KeyCode::None && held_[Idx(k)]; };
-        v = (h(d.positive) || h(d.altPositive) ? 1.f : 0.f) - (h(d.negative) || h(d.altNegative) ? 1.f : 0.f);
+        v = KeyValue(d.positive, d.altPositive, d.negative, d.altNegative);
       } else {
         v = smoothed_[i];
         if (std::fabs(v) < d.dead) v = 0;

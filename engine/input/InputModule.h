@@ -165,6 +165,8 @@ class InputModule : public Module {
     bool snap;
   };
   std::vector<KeySmoothing> keyAxes_;
+  // -1, 0 or 1 from the keys held of a key axis.
+  float KeyValue(KeyCode positive, KeyCode altPositive, KeyCode negative, KeyCode altNegative) const;
   std::map<std::string, Named, std::less<>> named_;
   std::vector<Named*> pressedVirtual_;  // names whose virtual down or up is set this frame
 

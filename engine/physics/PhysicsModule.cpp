@@ -1242,8 +1242,8 @@ struct PhysicsModule::Impl {
     cb.origin = origin, cb.dir = dir;
     // The broadphase finds the objects whose bounds the ray crosses; colliders
     // made of boxes, spheres and capsules are then answered exactly at once,
-    // static batches through their own tree of children, and only the rest
-    // goes through Bullet's ray test of one object.
+    // static batches through a pass over their members' bounds, and only the
+    // rest goes through Bullet's ray test of one object.
     struct Walk : btBroadphaseRayCallback {
       Impl* impl;
       Cb* cb;

@@ -38,6 +38,9 @@ struct DrawItem {
   int fillOrigin = 0;                // 0: from left / bottom; 1: from right / top
   Rect handle;                       // sliders and joysticks: the handle's rectangle
   Rect uv{0, 0, 1, 1};               // part of the picture drawn (cropping scale modes)
+
+  // The picture drawn and its name (null: none); defined in Picture.h.
+  void SetPicture(const Picture* p);
 };
 
 // The text geometry one list of items made last frame. Laying out and

@@ -136,8 +136,7 @@ DrawItem& Add(Impl& m, DrawKind kind, const Rect& r) {
 }
 
 void SetPicture(Impl& m, DrawItem& d, const Picture* p) {
-  d.picture = p;
-  if (p) d.pictureName = p->name;
+  d.SetPicture(p);
   d.color = Tint(m, Color::white());
 }
 

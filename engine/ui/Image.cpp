@@ -19,8 +19,7 @@ void Image::Record(std::vector<DrawItem>& out) {
   DrawItem& d = out.emplace_back();
   d.kind = sprite ? DrawKind::Picture : DrawKind::Rect;
   d.rect = screenRect();
-  d.picture = sprite.get();
-  if (d.picture) d.pictureName = d.picture->name;
+  d.SetPicture(sprite.get());
   d.color = color;
   // A button shows its state on the picture it sits on.
   const Color t = objectTint();

@@ -49,16 +49,14 @@ void Joystick::Record(std::vector<DrawItem>& out) {
   DrawItem& bg = out.emplace_back();
   bg.kind = background ? DrawKind::Picture : DrawKind::Rect;
   bg.rect = r;
-  bg.picture = background.get();
-  if (bg.picture) bg.pictureName = bg.picture->name;
+  bg.SetPicture(background.get());
   bg.color = backgroundColor;
   const float kw = r.width * 0.4f, kh = r.height * 0.4f;
   const Vector2 c{r.center().x + value_.x * r.width / 2, r.center().y - value_.y * r.height / 2};
   DrawItem& k = out.emplace_back();
   k.kind = knob ? DrawKind::Picture : DrawKind::Rect;
   k.rect = Rect{c.x - kw / 2, c.y - kh / 2, kw, kh};
-  k.picture = knob.get();
-  if (k.picture) k.pictureName = k.picture->name;
+  k.SetPicture(knob.get());
   k.color = knobColor;
   bg.handle = k.rect;
 }

@@ -19,6 +19,7 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/Math.h"
+#include "engine/ui/DrawItem.h"
 
 namespace eng {
 
@@ -46,5 +47,10 @@ struct Picture {
 // Reads content/pictures/NAME.png or NAME.yaml; nullptr when neither exists.
 // A file that exists but cannot be read throws ContentError naming it.
 std::shared_ptr<Picture> LoadPicture(const std::string& name, Content& content);
+
+inline void DrawItem::SetPicture(const Picture* p) {
+  picture = p;
+  pictureName = p ? std::string_view(p->name) : std::string_view();
+}
 
 }  // namespace eng

@@ -73,8 +73,7 @@ void Slider::Record(std::vector<DrawItem>& out) {
   DrawItem& d = out.emplace_back();
   d.kind = DrawKind::Slider;
   d.rect = r;
-  d.picture = background.get();
-  if (d.picture) d.pictureName = d.picture->name;
+  d.SetPicture(background.get());
   d.color = backgroundColor;
   d.textColor = fillColor;
   d.fillAmount = t;
@@ -85,8 +84,7 @@ void Slider::Record(std::vector<DrawItem>& out) {
     DrawItem& f = out.emplace_back();
     f.kind = DrawKind::Picture;
     f.rect = r;
-    f.picture = fill.get();
-    if (f.picture) f.pictureName = f.picture->name;
+    f.SetPicture(fill.get());
     f.color = fillColor;
     f.fillAmount = t;
     f.fillMethod = d.fillMethod;
@@ -96,8 +94,7 @@ void Slider::Record(std::vector<DrawItem>& out) {
     DrawItem& h = out.emplace_back();
     h.kind = DrawKind::Picture;
     h.rect = d.handle;
-    h.picture = handle.get();
-    if (h.picture) h.pictureName = h.picture->name;
+    h.SetPicture(handle.get());
     h.color = handleColor;
   }
 }

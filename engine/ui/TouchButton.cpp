@@ -31,8 +31,7 @@ void TouchButton::Record(std::vector<DrawItem>& out) {
   DrawItem& d = out.emplace_back();
   d.kind = picture ? DrawKind::Picture : DrawKind::Rect;
   d.rect = screenRect();
-  d.picture = picture.get();
-  if (d.picture) d.pictureName = d.picture->name;
+  d.SetPicture(picture.get());
   d.color = isHeld() ? pressedColor : color;
 }
 

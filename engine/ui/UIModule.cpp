@@ -139,7 +139,6 @@ void UIModule::Impl::BuildPlan(World& world) {
 void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
   widgets.clear();
   into.clear();
-  out = &into;
   if (!Engine::exists()) return;
   World& world = Engine::current().world();
   if (planStamp != structure::stamp || planWorld != &world) BuildPlan(world);
@@ -300,8 +299,8 @@ void UIModule::OnPhase(Phase p) {
   m.Layout(retained_);
   // Handlers may show, hide or move widgets: what is drawn is their result.
   if (m.ProcessPointers()) m.Layout(retained_);
-  // This frame's calls become the drawn ones; the buffer of the last ones is
-  // reused by the next frame (cleared when it begins).
+  // This frame's calls become the drawn ones; the last ones' buffer is
+  // emptied and kept for the next frame's calls.
   immediate_.swap(m.gui);
   m.gui.clear();
   ++itemsVersion_;

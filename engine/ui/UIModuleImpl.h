@@ -37,7 +37,6 @@ struct UIModule::Impl {
 
   // Retained widgets laid out this frame, back to front.
   std::vector<UIElement*> widgets;
-  std::vector<DrawItem>* out = nullptr;  // where the layout records
 
   // The shown widget tree, flattened in drawing order. Rebuilt only when the
   // scene's shape changes (structure::stamp), so an unchanged interface is

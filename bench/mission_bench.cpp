@@ -73,6 +73,10 @@ void BM_MissionFrame(benchmark::State& state) {
   MissionRun run;
   for (auto _ : state) run.engine->Frame(kDt);
   state.counters["objects"] = static_cast<double>(run.engine->world().objectCount());
+  if (auto* ui = run.engine->Get<eng::UIModule>()) {
+    state.counters["retained"] = static_cast<double>(ui->retainedItems().size());
+    state.counters["immediate"] = static_cast<double>(ui->immediateItems().size());
+  }
 }
 BENCHMARK(BM_MissionFrame);
 

@@ -2,6 +2,7 @@
 // Behaviour attached to a scene object. The engine calls the virtual steps in
 // the frame order written in engine/README.md.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool live_ = false;           // takes part in the frame: started, enabled, on an active object
   const TypeInfo* type_ = nullptr;
+  std::uint64_t seq_ = 0;       // order of addition to its world: the order of every step
 };
 
 namespace detail {

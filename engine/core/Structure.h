@@ -1,7 +1,7 @@
 #pragma once
 // One number for the shape of every scene: bumped whenever an object or a
 // component is made, destroyed or freed, shown or hidden, enabled or
-// disabled, or moved in the hierarchy. A cache of the hierarchy that is
+// disabled, started, or moved in the hierarchy. A cache of the hierarchy that is
 // rebuilt when it changes never meets a freed object and never misses a
 // shown one. Positions, field values and the like are not part of it.
 #include <cstdint>

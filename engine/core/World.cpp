@@ -58,8 +58,11 @@ constexpr double kTimeEpsilon = 1e-5;
 
 void World::RefreshLive(Component& c) {
   const GameObject* go = c.owner_;
-  c.live_ = !c.destroyed_ && c.started_ && c.enabled_ && go && go->activeInHierarchy_ && !go->isTemplate_ &&
-            !go->destroyed_;
+  const bool live = !c.destroyed_ && c.started_ && c.enabled_ && go && go->activeInHierarchy_ && !go->isTemplate_ &&
+                    !go->destroyed_;
+  // The step lists keep only live components: a start counts as a change too.
+  if (live != c.live_) structure::Changed();
+  c.live_ = live;
 }
 
 void World::RefreshLive(GameObject& go) {
@@ -117,10 +120,11 @@ GameObject* World::CreateTemplate(std::string name) {
 void World::OnComponentAdded(Component& c) {
   components_.push_back(&c);
   unsigned steps = c.typeInfo() ? c.typeInfo()->steps : kStepAll;
-  if (steps & kStepUpdate) updates_.push_back(&c);
-  if (steps & kStepLateUpdate) lateUpdates_.push_back(&c);
-  if (steps & kStepFixedUpdate) fixedUpdates_.push_back(&c);
-  if (steps & kStepOnGUI) onGUIs_.push_back(&c);
+  c.seq_ = nextSeq_++;
+  if (steps & kStepUpdate) updates_.all.push_back(&c);
+  if (steps & kStepLateUpdate) lateUpdates_.all.push_back(&c);
+  if (steps & kStepFixedUpdate) fixedUpdates_.all.push_back(&c);
+  if (steps & kStepOnGUI) onGUIs_.all.push_back(&c);
   GameObject& go = c.gameObject();
   if (loading_ > 0 || go.isTemplate_ || !go.activeInHierarchy()) return;
   c.awoken_ = true;
@@ -333,7 +337,12 @@ void World::Compact() {
   compactNeeded_ = false;
   structure::Changed();
   auto gone = [](Component* c) { return c->IsDestroyed(); };
-  for (auto* list : {&components_, &updates_, &lateUpdates_, &fixedUpdates_, &onGUIs_}) std::erase_if(*list, gone);
+  std::erase_if(components_, gone);
+  for (StepList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &onGUIs_}) {
+    std::erase_if(list->all, gone);
+    list->live.clear();
+    list->stamp = 0;
+  }
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->IsDestroyed(); }),
       pendingStart_.end());
@@ -462,25 +471,49 @@ void World::RunStarts() {
   }
 }
 
-// Index loops: a step may add components (appended, not yet started).
-#define DH_RUN_STEP(list, step)                                  \
-  for (std::size_t i = 0; i < list.size(); ++i) {               \
-    Component* c = list[i];                                      \
-    if (c->live_) Guarded(*c, #step, [c] { c->step(); });        \
+// A step may add components (appended, not started yet, so not live), show,
+// hide, destroy or free others. Whenever the scene's shape changed during a
+// call, the live list is taken again from the full one, past the component
+// that just ran: creation order holds even when a list was compacted under it.
+template <class F>
+void World::RunStep(StepList& list, const char* step, F&& call) {
+  auto take = [&list](std::uint64_t after) {
+    list.live.clear();
+    auto it = std::upper_bound(list.all.begin(), list.all.end(), after,
+                               [](std::uint64_t seq, const Component* c) { return seq < c->seq_; });
+    for (; it != list.all.end(); ++it)
+      if ((*it)->live_) list.live.push_back(*it);
+  };
+  if (list.stamp != structure::stamp) {
+    take(0);
+    list.stamp = structure::stamp;
   }
-
-void World::RunUpdates() { DH_RUN_STEP(updates_, Update) }
-void World::RunLateUpdates() { DH_RUN_STEP(lateUpdates_, LateUpdate) }
-void World::RunFixedUpdates() { DH_RUN_STEP(fixedUpdates_, FixedUpdate) }
-void World::RunOnGUI() {
-  for (std::size_t i = 0; i < onGUIs_.size(); ++i) {
-    Component* c = onGUIs_[i];
+  bool partial = false;
+  for (std::size_t k = 0; k < list.live.size(); ++k) {
+    Component* c = list.live[k];
     if (!c->live_) continue;
-    if (beforeEachOnGUI) beforeEachOnGUI();
-    Guarded(*c, "OnGUI", [c] { c->OnGUI(); });
+    const std::uint64_t seq = c->seq_;
+    Guarded(*c, step, [&] { call(c); });
+    if (list.stamp != structure::stamp) {
+      take(seq);
+      list.stamp = structure::stamp;
+      partial = true;
+      k = static_cast<std::size_t>(-1);  // the loop's ++ starts the new list at 0
+    }
   }
+  // A list taken from the middle is not the whole one.
+  if (partial) list.stamp = 0;
 }
-#undef DH_RUN_STEP
+
+void World::RunUpdates() { RunStep(updates_, "Update", [](Component* c) { c->Update(); }); }
+void World::RunLateUpdates() { RunStep(lateUpdates_, "LateUpdate", [](Component* c) { c->LateUpdate(); }); }
+void World::RunFixedUpdates() { RunStep(fixedUpdates_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); }); }
+void World::RunOnGUI() {
+  RunStep(onGUIs_, "OnGUI", [this](Component* c) {
+    if (beforeEachOnGUI) beforeEachOnGUI();
+    c->OnGUI();
+  });
+}
 
 // ---------------------------------------------------------------- delayed calls
 

@@ -124,8 +124,19 @@ class World {
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<GameObject>> templates_;
   std::vector<Component*> components_;  // in creation order; compacted at end of frame
-  // Per step, the components whose type defines it, in creation order.
-  std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, onGUIs_;
+  // Per step, the components whose type defines it, in creation order, and
+  // the live ones among them. Most listed components sleep on hidden
+  // objects; a frame walks only the live list, rebuilt when the scene's
+  // shape (structure::stamp) changes, also while the step runs.
+  struct StepList {
+    std::vector<Component*> all;
+    std::vector<Component*> live;
+    std::uint64_t stamp = 0;  // of `live`; 0: to be rebuilt
+  };
+  StepList updates_, lateUpdates_, fixedUpdates_, onGUIs_;
+  std::uint64_t nextSeq_ = 1;
+  template <class F>
+  void RunStep(StepList& list, const char* step, F&& call);
   std::vector<Component*> pendingStart_;
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;

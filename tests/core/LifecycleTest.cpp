@@ -1,6 +1,7 @@
 // Frame order, lifecycle, activation and destruction rules.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -282,4 +283,44 @@ TEST_F(Lifecycle, ExceptionInAComponentIsReportedAndTheFrameGoesOn) {
   EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "t.Update"), 1);
   ASSERT_FALSE(engine.errors().empty());
   EXPECT_NE(engine.errors()[0].find("boom"), std::string::npos);
+}
+
+TEST_F(Lifecycle, ChangesMadeDuringUpdateTakeEffectInTheSameStep) {
+  struct Meddler : Component {
+    std::function<void()> act;
+    void Update() override {
+      if (act) act();
+    }
+  };
+  auto tracer = [&](const char* name) {
+    GameObject* go = world.CreateObject(name);
+    go->AddComponent<Tracer>()->id = name;
+    return go;
+  };
+  GameObject* b = tracer("b");
+  auto* m = world.CreateObject("M")->AddComponent<Meddler>();
+  tracer("c");
+  GameObject* d = tracer("d");
+  GameObject* e = tracer("e");
+  engine.Frame(0.02f);  // everyone started
+  d->SetActive(false);
+  m->act = [&] {
+    world.DestroyImmediate(b);  // an earlier one, freed under the running step
+    d->SetActive(true);         // a later, started one: runs in this very step
+    e->SetActive(false);        // a later one: sleeps from now on
+    tracer("n");                // new: waits for its Start next frame
+    m->act = nullptr;
+  };
+  g_trace.clear();
+  engine.Frame(0.02f);
+  std::vector<std::string> updates;
+  for (auto& s : g_trace)
+    if (s.ends_with(".Update")) updates.push_back(s);
+  EXPECT_EQ(updates, (std::vector<std::string>{"b.Update", "c.Update", "d.Update"}));
+  g_trace.clear();
+  engine.Frame(0.02f);
+  updates.clear();
+  for (auto& s : g_trace)
+    if (s.ends_with(".Update")) updates.push_back(s);
+  EXPECT_EQ(updates, (std::vector<std::string>{"c.Update", "d.Update", "n.Update"}));
 }

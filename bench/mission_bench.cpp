@@ -33,6 +33,8 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UIModule.h"
+#include "missions/BettryScripts.h"
+#include "missions/TimeDownTime.h"
 
 namespace {
 
@@ -71,14 +73,24 @@ struct MissionRun {
 
 void BM_MissionFrame(benchmark::State& state) {
   MissionRun run;
-  for (auto _ : state) run.engine->Frame(kDt);
+  const bool playing = state.range(0) != 0;
+  int n = 0;
+  for (auto _ : state) {
+    run.engine->Frame(kDt);
+    // A player flying: the battery (100 s) and the countdown never run out.
+    if (playing && ++n == 1000) {
+      n = 0;
+      BettryScripts::BettryAmount = BettryScripts::kFull;
+      TimeDownTime::m_leftTime = 120;
+    }
+  }
   state.counters["objects"] = static_cast<double>(run.engine->world().objectCount());
   if (auto* ui = run.engine->Get<eng::UIModule>()) {
     state.counters["retained"] = static_cast<double>(ui->retainedItems().size());
     state.counters["immediate"] = static_cast<double>(ui->immediateItems().size());
   }
 }
-BENCHMARK(BM_MissionFrame);
+BENCHMARK(BM_MissionFrame)->ArgName("playing")->Arg(1)->Arg(0);
 
 void Collect(eng::GameObject& go, std::vector<eng::BoxCollider*>& out) {
   if (!go.activeInHierarchy()) return;

@@ -25,6 +25,20 @@ int TimeDownTime::GetLeftMinutes() const { return static_cast<int>(std::floor(m_
 // fmod keeps the sign of the time left, so a countdown just past 0 reads -1.
 int TimeDownTime::GetLeftSeconds() const { return static_cast<int>(std::floor(std::fmod(m_leftTime, 60.f))); }
 
+// "2:05": runs every frame, so no printf.
+std::string TimeDownTime::Clock(int minutes, int seconds) {
+  if (minutes < 0 || seconds < 0 || seconds > 59) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d:%02d", minutes, seconds);
+    return buf;
+  }
+  std::string s = std::to_string(minutes);
+  s += ':';
+  s += static_cast<char>('0' + seconds / 10);
+  s += static_cast<char>('0' + seconds % 10);
+  return s;
+}
+
 void TimeDownTime::Update() {
   if (m_leftTime > 0) {
     m_leftTime -= eng::Time::deltaTime();
@@ -32,9 +46,7 @@ void TimeDownTime::Update() {
     Seconds = GetLeftSeconds();
     if (eng::Text* label = m_text.get()) {
       if (m_leftTime > 0) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%d:%02d", Minutes, Seconds);
-        label->text = buf;
+        label->text = Clock(Minutes, Seconds);
       } else {
         label->text = "Time : 0:00";
       }

@@ -1,6 +1,8 @@
 #pragma once
 // The mission countdown on its own label. Its length is set in the scene as
 // minutes and seconds; it runs in game time and never restarts in a mission.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
@@ -20,4 +22,6 @@ class TimeDownTime : public eng::Component {
   float GetInitialTime() const;
   int GetLeftMinutes() const;
   int GetLeftSeconds() const;
+  // The label's text for a time left: minutes, ":" and two-digit seconds.
+  static std::string Clock(int minutes, int seconds);
 };

@@ -128,7 +128,7 @@ void World::OnComponentAdded(Component& c) {
   GameObject& go = c.gameObject();
   if (loading_ > 0 || go.isTemplate_ || !go.activeInHierarchy()) return;
   c.awoken_ = true;
-  pendingStart_.push_back(&c);
+  QueueStart(c);
   Guarded(c, "Awake", [&] { c.Awake(); });
   if (c.enabled() && !c.IsDestroyed() && go.activeInHierarchy() && !c.enabledCalled_) {
     c.enabledCalled_ = true;
@@ -142,7 +142,7 @@ void World::CallEnableChain(GameObject& go) {
     if (c->IsDestroyed()) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
-      pendingStart_.push_back(c);
+      QueueStart(*c);
       Guarded(*c, "Awake", [&] { c->Awake(); });
     }
     if (c->enabled() && !c->enabledCalled_ && go.activeInHierarchy()) {
@@ -188,7 +188,7 @@ void World::OnEnabledChanged(Component& c) {
   if (c.enabled() && !c.enabledCalled_) {
     if (!c.awoken_) {
       c.awoken_ = true;
-      pendingStart_.push_back(&c);
+      QueueStart(c);
       Guarded(c, "Awake", [&] { c.Awake(); });
     }
     c.enabledCalled_ = true;
@@ -451,9 +451,18 @@ std::size_t World::objectCount() const {
 
 // ---------------------------------------------------------------- frame steps
 
+void World::QueueStart(Component& c) {
+  pendingStart_.push_back(&c);
+  startsStamp_ = 0;
+}
+
 // Only awoken components wait here: one on an object that was never active
-// costs the frame nothing.
+// costs the frame nothing. Those left waiting (disabled, or on an object
+// hidden since its Awake) can only become ready through a change of the
+// scene's shape or a new arrival, so an unchanged scene skips the look.
 void World::RunStarts() {
+  if (startsStamp_ == structure::stamp) return;
+  bool started = false;
   for (std::size_t i = 0; i < pendingStart_.size();) {
     Component* c = pendingStart_[i];
     if (c->IsDestroyed() || c->started_) {
@@ -465,10 +474,13 @@ void World::RunStarts() {
       RefreshLive(*c);
       pendingStart_.erase(pendingStart_.begin() + static_cast<long>(i));
       Guarded(*c, "Start", [&] { c->Start(); });
+      started = true;
       continue;  // Start may have added more at the end; the index already points at the next one
     }
     ++i;
   }
+  // A Start may have readied one already passed over: look again next frame.
+  startsStamp_ = started ? 0 : structure::stamp;
 }
 
 // A step may add components (appended, not started yet, so not live), show,

@@ -138,6 +138,8 @@ class World {
   template <class F>
   void RunStep(StepList& list, const char* step, F&& call);
   std::vector<Component*> pendingStart_;
+  std::uint64_t startsStamp_ = 0;  // scene shape at the last look with nothing left to start
+  void QueueStart(Component& c);
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
   std::vector<Pending> timedDestroy_;

@@ -167,7 +167,24 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
       root.scale = c.ScaleFor(sw, sh);
     }
     const float scale = root.scale;
+    // The widgets lie scattered over the heap and the rest of the frame has
+    // pushed them out of the nearest cache: ask for the next nodes' objects
+    // while this one is placed and recorded.
+    auto prefetch = [this](std::uint32_t i) {
+      const Node& n = nodes[i];
+      if (n.layout) __builtin_prefetch(reinterpret_cast<const char*>(n.layout) + 64);
+      __builtin_prefetch(reinterpret_cast<const char*>(n.transform) + 64);
+      for (std::uint32_t k = n.first; k < n.first + n.count; ++k) {
+        const char* e = reinterpret_cast<const char*>(elements[k]);
+        __builtin_prefetch(e);
+        __builtin_prefetch(e + 64);
+        __builtin_prefetch(e + 128);
+      }
+    };
+    constexpr std::uint32_t kAhead = 3;
+    for (std::uint32_t i = root.first; i < std::min(root.end, root.first + kAhead); ++i) prefetch(i);
     for (std::uint32_t i = root.first; i < root.end; ++i) {
+      if (i + kAhead < root.end) prefetch(i + kAhead);
       const Node& n = nodes[i];
       const Rect& parent = n.parent < 0 ? screen : rects[static_cast<std::size_t>(n.parent)];
       Rect r = parent;

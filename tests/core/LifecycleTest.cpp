@@ -324,3 +324,28 @@ TEST_F(Lifecycle, ChangesMadeDuringUpdateTakeEffectInTheSameStep) {
     if (s.ends_with(".Update")) updates.push_back(s);
   EXPECT_EQ(updates, (std::vector<std::string>{"c.Update", "d.Update", "n.Update"}));
 }
+
+TEST_F(Lifecycle, WaitingComponentsStartOnceReadyAfterQuietFrames) {
+  struct Enabler : Component {
+    Component* other = nullptr;
+    void Start() override { other->SetEnabled(true); }
+  };
+  auto* early = world.CreateObject("early")->AddComponent<Tracer>();
+  early->id = "early";
+  early->SetEnabled(false);
+  auto* late = world.CreateObject("late")->AddComponent<Tracer>();
+  late->id = "late";
+  late->SetEnabled(false);
+  for (int i = 0; i < 3; ++i) engine.Frame(0.02f);  // both wait, frame after frame
+  EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "early.Start"), 0);
+  late->SetEnabled(true);
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "late.Start"), 1);
+  // A Start that readies a component already passed over in that look.
+  world.CreateObject("enabler")->AddComponent<Enabler>()->other = early;
+  engine.Frame(0.02f);
+  EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "early.Start"), 0);
+  g_trace.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(g_trace.front(), "early.Start");
+}

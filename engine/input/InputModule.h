@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -167,7 +168,13 @@ class InputModule : public Module {
   std::vector<KeySmoothing> keyAxes_;
   // -1, 0 or 1 from the keys held of a key axis.
   float KeyValue(KeyCode positive, KeyCode altPositive, KeyCode negative, KeyCode altNegative) const;
-  std::map<std::string, Named, std::less<>> named_;
+  // Scripts ask by name several times a frame: hashed, looked up by any
+  // string view without making a string. Nodes stay put, so Named* holds.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Named, NameHash, std::equal_to<>> named_;
   std::vector<Named*> pressedVirtual_;  // names whose virtual down or up is set this frame
 
   std::array<bool, static_cast<int>(KeyCode::Count)> held_{}, down_{}, up_{};

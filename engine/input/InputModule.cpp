@@ -316,8 +316,12 @@ void InputModule::OnPhase(Phase p) {
 }
 
 void InputModule::BeginFrame() {
-  down_.fill(false);
-  up_.fill(false);
+  // Most frames press and release nothing: then there is nothing to clear.
+  if (downs_ + ups_ > 0) {
+    down_.fill(false);
+    up_.fill(false);
+    downs_ = ups_ = 0;
+  }
   mouseDelta_ = {0, 0};
   wheel_ = 0;
   // Only names pressed or let go last frame have a down or up to clear (map
@@ -335,8 +339,8 @@ void InputModule::BeginFrame() {
 void InputModule::SetKey(KeyCode k, bool down) {
   if (!Valid(k)) return;
   int i = Idx(k);
-  if (down && !held_[i]) down_[i] = true, ++heldCount_;
-  if (!down && held_[i]) up_[i] = true, --heldCount_;
+  if (down && !held_[i]) down_[i] = true, ++heldCount_, ++downs_;
+  if (!down && held_[i]) up_[i] = true, --heldCount_, ++ups_;
   held_[i] = down;
 }
 
@@ -575,7 +579,7 @@ bool InputModule::VirtualButton(std::string_view name, int which) const {
 }
 
 bool InputModule::anyKey() const { return heldCount_ > 0; }
-bool InputModule::anyKeyDown() const { return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }); }
+bool InputModule::anyKeyDown() const { return downs_ > 0; }
 
 void InputModule::SetVirtualAxis(std::string_view name, float value) {
   if (!Finite(value)) return;

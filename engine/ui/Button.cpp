@@ -17,11 +17,6 @@ void InvokeUIEvent(const Event& e, const char* what, const Component& owner, con
   }
 }
 
-Color Button::currentTint() const {
-  if (!interactable) return disabledColor;
-  return isPressed() ? pressedColor : normalColor;
-}
-
 bool Button::PointerDown(const PointerEvent& e) {
   if (!interactable || isPressed()) return false;
   pressedBy_ = e.id;

@@ -37,7 +37,10 @@ class Button : public UIElement {
   // the button is hidden or not interactable.
   bool Press();
   bool isPressed() const { return pressedBy_ != kNone; }
-  Color currentTint() const;
+  Color currentTint() const {
+    if (!interactable) return disabledColor;
+    return isPressed() ? pressedColor : normalColor;
+  }
 
   bool IsButton() const override { return true; }
   Color StateTint() const override { return enabled() ? currentTint() : Color::white(); }

@@ -23,6 +23,10 @@ enum class ScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
 enum class DrawKind { Picture, Text, Button, Slider, Rect };
 
 struct DrawItem {
+  // Provided, so that a new item is built from the initialisers below only:
+  // the implicit one would clear all of it first (a string-op per item).
+  DrawItem() {}
+
   DrawKind kind = DrawKind::Rect;
   Rect rect;                        // pixels, origin top-left
   const Picture* picture = nullptr;  // valid until the next frame's interface step

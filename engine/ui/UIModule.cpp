@@ -194,10 +194,11 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
       }
       rects[i] = r;
       if (n.count == 0) continue;
-      // A button tints the pictures on its object with its state.
+      // A button tints the pictures on its object with its state (only
+      // Button says it is one; called directly so the colour stays in registers).
       Color tint = Color::white();
       for (std::uint32_t k = n.first; k < n.first + n.count; ++k)
-        if (isButton[k]) tint = elements[k]->StateTint();
+        if (isButton[k]) tint = static_cast<const Button*>(elements[k])->Button::StateTint();
       for (std::uint32_t k = n.first; k < n.first + n.count; ++k) {
         UIElement* e = elements[k];
         e->rect_ = r;

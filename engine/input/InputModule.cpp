@@ -478,6 +478,9 @@ float InputModule::KeyValue(KeyCode positive, KeyCode altPositive, KeyCode negat
 }
 
 void InputModule::SmoothAxes(float dt) {
+  // With no key held every axis heads for 0: once all are there, nothing moves.
+  if (heldCount_ == 0 && !smoothing_) return;
+  bool moving = false;
   for (const KeySmoothing& d : keyAxes_) {
     // Smoothed towards the keys' raw value; inversion comes when it is read.
     const float target = KeyValue(d.positive, d.altPositive, d.negative, d.altNegative);
@@ -488,7 +491,9 @@ void InputModule::SmoothAxes(float dt) {
     } else {
       v = MoveTowards(v, 0, d.gravity * dt);
     }
+    moving = moving || v != 0;
   }
+  smoothing_ = moving;
 }
 
 float InputModule::DefValue(const AxisDef& d, int i, bool raw) const {

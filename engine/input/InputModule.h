@@ -180,6 +180,7 @@ class InputModule : public Module {
   std::array<bool, static_cast<int>(KeyCode::Count)> held_{}, down_{}, up_{};
   int heldCount_ = 0;  // keys held now (anyKey is asked every frame)
   int downs_ = 0, ups_ = 0;  // presses and releases this frame
+  bool smoothing_ = false;   // a key axis is away from 0
   Vector2 mouse_{0, 0}, mouseDelta_{0, 0};
   bool mouseKnown_ = false;
   float wheel_ = 0;

@@ -289,13 +289,15 @@ void InputModule::OnPhase(Phase p) {
   deferredEnds_.clear();
   for (auto& e : ends) ApplyTouch(e);
 
-  auto staged = std::move(staged_);
-  staged_.clear();
-  for (auto& s : staged) {
+  // On-screen controls stage their values every frame: the two buffers take
+  // turns, so neither is given back and asked for again.
+  stagedTaken_.swap(staged_);
+  for (auto& s : stagedTaken_) {
     Named& n = named_[s.name];
     if (s.isAxis) n.virtualAxis = s.value;
     else SetVirtualButtonNow(n, s.held);
   }
+  stagedTaken_.clear();
 
   // Calls, presses and quit run once the frame's state is complete.
   std::vector<InputEvent> dispatch;

@@ -192,6 +192,7 @@ class InputModule : public Module {
 
   std::vector<InputEvent> queue_;  // device events since the last Input phase
   std::vector<Staged> staged_;     // virtual values since the last Input phase
+  std::vector<Staged> stagedTaken_;  // the ones being applied (empty between phases)
   std::vector<TimedEvent> timeline_;
   std::size_t next_ = 0;
   std::function<bool(const std::string&)> press_;

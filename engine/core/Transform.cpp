@@ -8,9 +8,20 @@
 
 namespace eng {
 
+Transform::~Transform() {
+  if (!watch_) return;
+  if (watch_->slot >= 0) (*watch_->moved)[static_cast<std::size_t>(watch_->slot)] = nullptr;
+  watch_->slot = -1;
+  watch_->transform = nullptr;
+}
+
 void Transform::MarkDirty() {
   worldDirty_ = rotationDirty_ = true;
   ++version_;
+  if (watch_ && watch_->slot < 0) {
+    watch_->slot = static_cast<std::int32_t>(watch_->moved->size());
+    watch_->moved->push_back(watch_);
+  }
   for (Transform* c : children_) c->MarkDirty();
 }
 

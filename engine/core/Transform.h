@@ -11,11 +11,24 @@ namespace eng {
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Engine-internal: a module that keeps what it learned about a transform hangs
+// a MoveWatch on it. A move of the transform or of an ancestor (re-parenting
+// included) puts the watch on the module's list once; a freed transform takes
+// itself off the list and clears `transform`, so the module never meets it.
+struct MoveWatch {
+  Transform* transform = nullptr;
+  std::vector<MoveWatch*>* moved = nullptr;  // the module's list of moved watches
+  std::int32_t slot = -1;                    // index in that list while on it
+};
+
 class Transform final : public Component {
  public:
   Transform() = default;
   Transform(const Transform& o)
       : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+  ~Transform() override;
 
   // Local.
   Vector3 localPosition() const { return localPosition_; }
@@ -74,6 +87,10 @@ class Transform final : public Component {
   // rendering notice script-driven moves cheaply.
   std::uint64_t version() const { return version_; }
 
+  // Engine-internal: the one watch on this transform (see MoveWatch), or null.
+  MoveWatch* moveWatch() const { return watch_; }
+  void SetMoveWatch(MoveWatch* w) { watch_ = w; }
+
  private:
   friend class World;
   friend class GameObject;
@@ -90,6 +107,7 @@ class Transform final : public Component {
   mutable bool worldDirty_ = true;
   mutable bool rotationDirty_ = true;
   std::uint64_t version_ = 1;
+  MoveWatch* watch_ = nullptr;  // not copied: a copy is watched afresh
 };
 
 }  // namespace eng

@@ -5,8 +5,8 @@ namespace eng {
 
 class BoxCollider final : public Collider {
  public:
-  Vector3 center{0, 0, 0};  // in the object's local space
-  Vector3 size{1, 1, 1};
+  ShapeField<Vector3> center = Vector3{0, 0, 0};  // in the object's local space
+  ShapeField<Vector3> size = Vector3{1, 1, 1};
 };
 
 }  // namespace eng

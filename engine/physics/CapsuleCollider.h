@@ -7,10 +7,10 @@ namespace eng {
 // the full length including both caps (never less than twice the radius).
 class CapsuleCollider final : public Collider {
  public:
-  Vector3 center{0, 0, 0};
-  float radius = 0.5f;
-  float height = 2.f;
-  int direction = 1;
+  ShapeField<Vector3> center = Vector3{0, 0, 0};
+  ShapeField<float> radius = 0.5f;
+  ShapeField<float> height = 2.f;
+  ShapeField<int> direction = 1;
 };
 
 }  // namespace eng

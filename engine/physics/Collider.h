@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"  // GetComponent and friends, wherever a body or collider is used
 #include "engine/core/Math.h"
+#include "engine/physics/ShapeField.h"
 
 namespace eng {
 
@@ -23,7 +24,7 @@ class Collider : public Component {
   ~Collider() override;
 
   // A trigger reports overlaps (OnTriggerEnter/Stay/Exit) and pushes nothing.
-  bool isTrigger = false;
+  ShapeField<bool> isTrigger = false;
 
   // The body this collider moves with, or null for a static collider.
   Rigidbody* attachedRigidbody() const;

@@ -86,8 +86,16 @@ struct ShapeKey {
   bool forBody = false;
 };
 
+// The watch on a transform that carries colliders: a move of it or of an
+// ancestor puts it on the module's list of moved watches.
+struct TransformWatch : MoveWatch {
+  std::vector<ColliderSlot*> colliders;  // on this transform
+  std::size_t index = 0;                 // in the module's list of watches
+};
+
 struct ColliderSlot {
   Collider* c = nullptr;
+  const Transform* t = nullptr;  // the collider's own, fixed for its life
   PhysicsModule* module = nullptr;
   int type = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh
   std::uint64_t id = 0;
@@ -110,6 +118,11 @@ struct ColliderSlot {
   std::uint64_t version = 0;
   std::vector<const Transform*> chain;  // ancestors, nearest first, as last resolved
   btTransform relToBody = btTransform::getIdentity();
+  // What the last sync saw: the transform's version and the shape fields' bits.
+  std::uint64_t seenVersion = 0;
+  std::uint32_t sig[6] = {};
+  bool seenTrigger = false;
+  TransformWatch* watch = nullptr;  // null while another module watches the transform
 };
 
 struct BodySlot {
@@ -232,6 +245,8 @@ struct PhysicsModule::Impl {
       if (c->object) world.removeCollisionObject(c->object.get());
       c->c->slot_ = nullptr;
     }
+    for (auto& w : watches)
+      if (w->transform) w->transform->SetMoveWatch(nullptr);
   }
 
   // --- ownership -----------------------------------------------------------
@@ -343,15 +358,16 @@ struct PhysicsModule::Impl {
     switch (cs.type) {
       case 0: {
         auto* b = static_cast<const BoxCollider*>(cs.c);
-        return k.center == b->center && k.size == b->size;
+        return k.center == b->center.get() && k.size == b->size.get();
       }
       case 1: {
         auto* s = static_cast<const SphereCollider*>(cs.c);
-        return k.center == s->center && k.radius == s->radius;
+        return k.center == s->center.get() && k.radius == s->radius.get();
       }
       case 2: {
         auto* p = static_cast<const CapsuleCollider*>(cs.c);
-        return k.center == p->center && k.radius == p->radius && k.height == p->height && k.direction == p->direction;
+        return k.center == p->center.get() && k.radius == p->radius.get() && k.height == p->height.get() &&
+               k.direction == p->direction.get();
       }
       case 3: {
         auto* m = static_cast<const MeshCollider*>(cs.c);
@@ -388,27 +404,28 @@ struct PhysicsModule::Impl {
       p.half = h;
     };
     if (auto* b = dynamic_cast<const BoxCollider*>(cs.c)) {
-      k.type = 0, k.center = b->center, k.size = b->size;
-      addBox(b->size * scale * 0.5f, b->center * scale);
+      k.type = 0, k.center = b->center.get(), k.size = b->size.get();
+      addBox(b->size.get() * scale * 0.5f, b->center.get() * scale);
     } else if (auto* s = dynamic_cast<const SphereCollider*>(cs.c)) {
-      k.type = 1, k.center = s->center, k.radius = s->radius;
-      float r = std::max(1e-4f, std::fabs(s->radius) * MaxAbs(scale));
-      Part& part = add(std::make_unique<btSphereShape>(r), s->center * scale);
+      k.type = 1, k.center = s->center.get(), k.radius = s->radius.get();
+      float r = std::max(1e-4f, std::fabs(s->radius.get()) * MaxAbs(scale));
+      Part& part = add(std::make_unique<btSphereShape>(r), s->center.get() * scale);
       part.kind = Part::Sphere;
       part.radius = r;
     } else if (auto* p = dynamic_cast<const CapsuleCollider*>(cs.c)) {
-      k.type = 2, k.center = p->center, k.radius = p->radius, k.height = p->height, k.direction = p->direction;
-      int axis = std::clamp(p->direction, 0, 2);
+      k.type = 2, k.center = p->center.get(), k.radius = p->radius.get(), k.height = p->height.get(),
+      k.direction = p->direction.get();
+      int axis = std::clamp(p->direction.get(), 0, 2);
       float across = 0;
       for (int i = 0; i < 3; ++i)
         if (i != axis) across = std::max(across, scale[i]);
-      float r = std::max(1e-4f, std::fabs(p->radius) * across);
-      float cyl = std::max(0.f, std::fabs(p->height) * scale[axis] - 2.f * r);
+      float r = std::max(1e-4f, std::fabs(p->radius.get()) * across);
+      float cyl = std::max(0.f, std::fabs(p->height.get()) * scale[axis] - 2.f * r);
       std::unique_ptr<btCollisionShape> shape;
       if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
       else if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, cyl);
       else shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-      Part& part = add(std::move(shape), p->center * scale);
+      Part& part = add(std::move(shape), p->center.get() * scale);
       part.kind = Part::Capsule;
       part.radius = r;
       part.halfCylinder = cyl * 0.5f;
@@ -609,20 +626,56 @@ struct PhysicsModule::Impl {
 
   // --- the scene into the simulation ----------------------------------------
 
-  // The cheap per-step look at one collider: moved, or a field changed?
-  // The shape fields are compared by their bits against a copy, all at once:
-  // stricter than by value (0 against -0 reads as a change), and a false
-  // change costs one Refresh, which compares values and keeps the shape.
-  struct Watch {
-    const Transform* t;
-    const Collider* c;
-    ColliderSlot* cs;
-    std::uint64_t version;
-    std::uint32_t sig[6];
-    int type;
-    bool trigger;
-  };
-  std::vector<Watch> watch;  // one per collider, in step with `colliders`
+  // What changed since the last sync is told, not searched for: a moved
+  // transform puts its watch on `moved` (see MoveWatch), and an assignment to
+  // any shape field bumps ShapeFieldStamp(). Only mesh colliders, whose
+  // vertex, triangle and box lists are plain vectors, and colliders on a
+  // transform another module watches are looked at on every sync.
+  std::vector<MoveWatch*> moved;
+  std::vector<std::unique_ptr<TransformWatch>> watches;
+  std::vector<ColliderSlot*> scanned;
+  std::uint64_t shapeStampSeen = 0;
+
+  void Watch(ColliderSlot& cs) {
+    auto* t = const_cast<Transform*>(cs.t);
+    MoveWatch* mw = t->moveWatch();
+    if (!mw) {
+      auto tw = std::make_unique<TransformWatch>();
+      tw->transform = t;
+      tw->moved = &moved;
+      tw->index = watches.size();
+      t->SetMoveWatch(tw.get());
+      mw = tw.get();
+      watches.push_back(std::move(tw));
+    }
+    if (mw->moved == &moved) {
+      cs.watch = static_cast<TransformWatch*>(mw);
+      cs.watch->colliders.push_back(&cs);
+    }
+    if (!cs.watch || cs.type == 3) scanned.push_back(&cs);
+  }
+
+  void Unwatch(ColliderSlot& cs) {
+    std::erase(scanned, &cs);
+    TransformWatch* tw = cs.watch;
+    if (!tw) return;
+    cs.watch = nullptr;
+    std::erase(tw->colliders, &cs);
+    if (!tw->colliders.empty()) return;
+    // The last collider on the transform: the watch goes (the transform may be gone already).
+    if (tw->transform) tw->transform->SetMoveWatch(nullptr);
+    if (tw->slot >= 0) moved[std::size_t(tw->slot)] = nullptr;
+    std::size_t i = tw->index;
+    std::swap(watches[i], watches.back());
+    watches[i]->index = i;
+    watches.pop_back();
+  }
+
+  void ClearMoved() {
+    for (MoveWatch* m : moved)
+      if (m) m->slot = -1;
+    moved.clear();
+  }
 
   static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
   static std::uint32_t Bits(int i) { return std::uint32_t(i); }
@@ -633,17 +686,21 @@ struct PhysicsModule::Impl {
     switch (type) {
       case 0: {
         auto& b = static_cast<const BoxCollider&>(c);
-        f(Bits(b.center.x), Bits(b.center.y), Bits(b.center.z), Bits(b.size.x), Bits(b.size.y), Bits(b.size.z));
+        const Vector3 center = b.center, size = b.size;
+        f(Bits(center.x), Bits(center.y), Bits(center.z), Bits(size.x), Bits(size.y), Bits(size.z));
         break;
       }
       case 1: {
         auto& s = static_cast<const SphereCollider&>(c);
-        f(Bits(s.center.x), Bits(s.center.y), Bits(s.center.z), Bits(s.radius), 0u, 0u);
+        const Vector3 center = s.center;
+        f(Bits(center.x), Bits(center.y), Bits(center.z), Bits(s.radius.get()), 0u, 0u);
         break;
       }
       case 2: {
         auto& p = static_cast<const CapsuleCollider&>(c);
-        f(Bits(p.center.x), Bits(p.center.y), Bits(p.center.z), Bits(p.radius), Bits(p.height), Bits(p.direction));
+        const Vector3 center = p.center;
+        f(Bits(center.x), Bits(center.y), Bits(center.z), Bits(p.radius.get()), Bits(p.height.get()),
+          Bits(p.direction.get()));
         break;
       }
       default: f(0u, 0u, 0u, 0u, 0u, 0u);
@@ -657,13 +714,17 @@ struct PhysicsModule::Impl {
     });
   }
 
-  static bool Changed(const Watch& w) {
-    if (w.trigger != w.c->isTrigger) return true;
-    if (w.type == 3) return !SameShape(*w.cs, w.cs->key.scale);
+  // Whether a shape field differs from what the last sync saw. The fields are
+  // compared by their bits, all at once: stricter than by value (0 against -0
+  // reads as a change), and a false change costs one Refresh, which compares
+  // values and keeps the shape.
+  static bool Changed(const ColliderSlot& cs) {
+    if (cs.seenTrigger != cs.c->isTrigger) return true;
+    if (cs.type == 3) return !SameShape(cs, cs.key.scale);
     bool changed = false;
-    Fields(*w.c, w.type, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t e,
-                             std::uint32_t f) {
-      const std::uint32_t* s = w.sig;
+    Fields(*cs.c, cs.type, [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t e,
+                               std::uint32_t f) {
+      const std::uint32_t* s = cs.sig;
       changed = ((a ^ s[0]) | (b ^ s[1]) | (c ^ s[2]) | (d ^ s[3]) | (e ^ s[4]) | (f ^ s[5])) != 0;
     });
     return changed;
@@ -673,7 +734,7 @@ struct PhysicsModule::Impl {
   // another body. A collider on its body's own object always belongs to it.
   static bool ChainChanged(const ColliderSlot& cs) {
     if (cs.body && &cs.body->rb->gameObject() == &cs.c->gameObject()) return false;
-    const Transform* p = cs.c->transform().parent();
+    const Transform* p = cs.t->parent();
     for (const Transform* a : cs.chain) {
       if (p != a) return true;
       p = p->parent();
@@ -682,13 +743,12 @@ struct PhysicsModule::Impl {
   }
 
   // Brings one collider up to date: shape, owner, pose.
-  void Refresh(Watch& w) {
-    ColliderSlot& cs = *w.cs;
-    const Transform& t = *w.t;
+  void Refresh(ColliderSlot& cs) {
+    const Transform& t = *cs.t;
     bool moved = t.version() != cs.version;
-    w.version = t.version();
-    w.trigger = cs.c->isTrigger;
-    Signature(*cs.c, w.type, w.sig);
+    cs.seenVersion = t.version();
+    cs.seenTrigger = cs.c->isTrigger;
+    Signature(*cs.c, cs.type, cs.sig);
     if (!cs.built || cs.trigger != cs.c->isTrigger || (moved && !SameShape(cs, ScaleOf(*cs.c))) ||
         (!moved && !SameShape(cs, cs.key.scale))) {
       if (cs.body) {
@@ -721,6 +781,34 @@ struct PhysicsModule::Impl {
     world.updateSingleAabb(cs.object.get());
   }
 
+  // The cheap look at one collider: moved, or a field changed? False when its
+  // chain of ancestors changed, which needs every owner resolved again.
+  bool Look(ColliderSlot& cs) {
+    bool movedSince = cs.t->version() != cs.seenVersion;
+    if (!movedSince && !Changed(cs)) return true;
+    if (movedSince && ChainChanged(cs)) return false;
+    Refresh(cs);
+    return true;
+  }
+
+  // Brings up to date what changed since the last sync; false as Look.
+  bool SyncChanges() {
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+      auto* tw = static_cast<TransformWatch*>(moved[i]);
+      if (!tw) continue;
+      for (ColliderSlot* cs : tw->colliders)
+        if (!Look(*cs)) return false;
+    }
+    for (ColliderSlot* cs : scanned)
+      if (!Look(*cs)) return false;
+    if (ShapeFieldStamp() != shapeStampSeen) {
+      for (auto& up : colliders)
+        if (!Look(*up)) return false;
+      shapeStampSeen = ShapeFieldStamp();
+    }
+    return true;
+  }
+
   void SyncScene() {
     for (auto& up : bodies) {
       BodySlot& bs = *up;
@@ -733,23 +821,13 @@ struct PhysicsModule::Impl {
       }
       if (bs.rb->isKinematic != bs.kinematic || bs.rb->mass != bs.mass) bs.dirty = true;
     }
-    if (!topologyDirty) {
-      const std::size_t n = watch.size();
-      for (std::size_t i = 0; i < n; ++i) {
-        Watch& w = watch[i];
-        bool moved = w.t->version() != w.version;
-        if (!moved && !Changed(w)) continue;
-        if (moved && ChainChanged(*w.cs)) {
-          topologyDirty = true;
-          break;
-        }
-        Refresh(w);
-      }
-    }
+    if (!topologyDirty && !SyncChanges()) topologyDirty = true;
+    ClearMoved();
     if (topologyDirty) {
       topologyDirty = false;
+      shapeStampSeen = ShapeFieldStamp();
       ResolveOwners();
-      for (Watch& w : watch) Refresh(w);
+      for (auto& up : colliders) Refresh(*up);
     }
     for (auto& up : bodies) {
       BodySlot& bs = *up;
@@ -1406,6 +1484,7 @@ void PhysicsModule::Add(Collider& c) {
   if (c.slot_) return;
   auto cs = std::make_unique<ColliderSlot>();
   cs->c = &c;
+  cs->t = &c.transform();
   cs->module = this;
   cs->type = dynamic_cast<BoxCollider*>(&c)        ? 0
              : dynamic_cast<SphereCollider*>(&c)   ? 1
@@ -1415,9 +1494,9 @@ void PhysicsModule::Add(Collider& c) {
   cs->id = impl_->nextId++;
   cs->tag.coll = cs.get();
   cs->mobile = c.moved_;
+  cs->seenTrigger = c.isTrigger;
   c.slot_ = cs.get();
-  Impl::Watch w{&c.transform(), &c, cs.get(), 0, {}, cs->type, c.isTrigger};
-  impl_->watch.push_back(w);
+  impl_->Watch(*cs);
   impl_->colliders.push_back(std::move(cs));
   impl_->topologyDirty = true;
 }
@@ -1436,8 +1515,7 @@ void PhysicsModule::Remove(Collider& c) {
   }
   impl_->ForgetPairs(*cs);
   c.slot_ = nullptr;
-  auto& ws = impl_->watch;
-  ws.erase(std::find_if(ws.begin(), ws.end(), [&](const Impl::Watch& w) { return w.cs == cs; }));
+  impl_->Unwatch(*cs);
   auto& all = impl_->colliders;
   all.erase(std::find_if(all.begin(), all.end(), [&](auto& p) { return p.get() == cs; }));
 }

@@ -1,0 +1,127 @@
+// A sync takes in only what it was told changed since the last one (moved
+// transforms, assigned shape fields): a query right after a step must still
+// see every change made since that step.
+#include "PhysicsFixture.h"
+
+using namespace eng;
+
+namespace {
+// Distance to the first collider hit along +z from (0, y, 0), or -1.
+float Ahead(float y = 0, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal,
+            PhysicsModule* module = nullptr) {
+  RaycastHit hit;
+  bool got = module ? module->Raycast({0, y, 0}, {0, 0, 1}, &hit, 100.f, Physics::AllLayers, q)
+                    : Physics::Raycast({0, y, 0}, {0, 0, 1}, hit, 100.f, Physics::AllLayers, q);
+  return got ? hit.distance : -1.f;
+}
+}  // namespace
+
+// Each move takes the collider into another lane (y), whose ray its old
+// place does not cross.
+TEST_F(PhysicsTest, AQueryAfterAStepSeesMovesOfAncestorsAndReparenting) {
+  auto* hinge = Object("hinge", {0, 0, 5});
+  auto* door = Object("door", {0, 0, 5}, &hinge->transform());
+  Box(door);
+  auto* frame = Object("frame", {0, 6, 9});
+  Step();
+  EXPECT_NEAR(Ahead(0), 4.5f, 1e-4f);
+
+  hinge->transform().SetPosition({0, 2, 3});  // the door goes with it
+  EXPECT_NEAR(Ahead(2), 2.5f, 1e-4f);
+  hinge->transform().SetPosition({0, 4, 4});  // moved again after a query
+  EXPECT_NEAR(Ahead(4), 3.5f, 1e-4f);
+
+  Step();
+  door->transform().SetParent(&frame->transform(), /*worldPositionStays=*/false);
+  EXPECT_NEAR(Ahead(6), 8.5f, 1e-4f);
+  Step();
+  hinge->transform().SetPosition({0, 8, 2});  // no longer the door's parent
+  frame->transform().SetPosition({0, 10, 7});
+  EXPECT_EQ(Ahead(8), -1.f);
+  EXPECT_NEAR(Ahead(10), 6.5f, 1e-4f);
+
+  Step();
+  frame->SetActive(false);
+  EXPECT_EQ(Ahead(10), -1.f);
+  frame->transform().SetPosition({0, 12, 6});  // moved while out of the world
+  Step();
+  frame->SetActive(true);
+  EXPECT_NEAR(Ahead(12), 5.5f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, AQueryAfterAStepSeesShapeEditsSinceIt) {
+  auto* box = Box(Object("box", {0, 0, 5}));
+  auto* ball = Object("ball", {0, 3, 5})->AddComponent<SphereCollider>();
+  auto* pill = Object("pill", {0, 6, 5})->AddComponent<CapsuleCollider>();  // along y
+  auto* model = Box(Object("model", {50, 0, 0}), {1, 1, 3});
+  Step();
+  EXPECT_NEAR(Ahead(0), 4.5f, 1e-4f);
+  EXPECT_NEAR(Ahead(3), 4.5f, 1e-4f);
+  EXPECT_NEAR(Ahead(6), 4.5f, 1e-4f);
+
+  box->size = model->size;  // taken from another collider's field
+  EXPECT_NEAR(Ahead(0), 3.5f, 1e-4f);
+  Step();
+  ball->radius = 1.f;
+  EXPECT_NEAR(Ahead(3), 4.f, 1e-4f);
+  Step();
+  pill->direction = 2;  // along z, 2 long
+  EXPECT_NEAR(Ahead(6), 4.f, 1e-4f);
+
+  Step();
+  box->center = {0, 0, -1};
+  pill->height = 4.f;
+  EXPECT_NEAR(Ahead(0), 2.5f, 1e-4f);
+  EXPECT_NEAR(Ahead(6), 3.f, 1e-4f);
+
+  Step();
+  box->isTrigger = true;
+  EXPECT_EQ(Ahead(0, QueryTriggerInteraction::Ignore), -1.f);
+  EXPECT_NEAR(Ahead(0, QueryTriggerInteraction::Collide), 2.5f, 1e-4f);
+}
+
+// Run under the address checker too: a watch on the list of moved transforms
+// must never outlive its collider or transform.
+TEST_F(PhysicsTest, CollidersRemovedAfterTheyMovedLeaveTheOtherMovesSeen) {
+  auto* gone = Object("gone", {0, 0, 5});
+  Box(gone);
+  auto* kid = Object("kid", {0, 0, 5}, &gone->transform());
+  Box(kid);
+  auto* kept = Object("kept", {0, 2, 5});
+  Box(kept);
+  auto* pair = Object("pair", {0, 5, 5});
+  auto* first = Box(pair);
+  pair->AddComponent<SphereCollider>()->radius = 0.5f;
+  Step();
+
+  gone->transform().SetPosition({0, 1, 3});  // it and its child are on the moved list
+  kept->transform().SetPosition({0, 3, 3});
+  pair->transform().SetPosition({0, 7, 3});
+  engine->world().DestroyImmediate(gone);
+  engine->world().DestroyImmediate(first);  // the sphere on the same transform stays watched
+  EXPECT_EQ(Ahead(0), -1.f);
+  EXPECT_EQ(Ahead(1), -1.f);
+  EXPECT_NEAR(Ahead(3), 2.5f, 1e-4f);
+  EXPECT_NEAR(Ahead(7), 2.5f, 1e-4f);
+
+  Step();
+  pair->transform().SetPosition({0, 9, 4});
+  EXPECT_NEAR(Ahead(9), 3.5f, 1e-4f);
+  Step();
+  EXPECT_EQ(physics->colliderCount(), 2);
+}
+
+// A transform carries one watch; a collider in a second module on a
+// transform the first one watches is looked at on every sync instead.
+TEST_F(PhysicsTest, ASecondModuleSeesMovesOfATransformTheFirstWatches) {
+  auto* shelf = Object("shelf", {0, 0, 5});
+  Box(shelf);
+  auto* second = engine->AddModule(std::make_unique<PhysicsModule>());
+  shelf->AddComponent<SphereCollider>()->radius = 2.f;  // joins the module added last
+  ASSERT_EQ(second->colliderCount(), 1);
+  Step();
+  EXPECT_NEAR(Ahead(0, QueryTriggerInteraction::UseGlobal, second), 3.f, 1e-4f);
+  shelf->transform().SetPosition({0, 3, 8});
+  EXPECT_NEAR(Ahead(3, QueryTriggerInteraction::UseGlobal, second), 6.f, 1e-4f);
+  EXPECT_NEAR(Ahead(3, QueryTriggerInteraction::UseGlobal, physics), 7.5f, 1e-4f);
+}

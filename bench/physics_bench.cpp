@@ -2,6 +2,11 @@
 // dynamic bodies and 20 triggers, stepped through the engine's physics module
 // and, for comparison, the same world built and stepped in Bullet alone.
 // The bodies are thrown up again every 50 steps so that they stay awake.
+//
+// BM_PhysicsSync: the sync every step and query starts with, in a room of
+// 30 or 300 still colliders where a script moves one door between syncs. It
+// costs what changed, not what the room holds: both sizes should take about
+// the same time.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -126,5 +131,33 @@ void BM_PhysicsStep_BulletAlone(benchmark::State& state) {
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_PhysicsStep_BulletAlone);
+
+void BM_PhysicsSync(benchmark::State& state) {
+  eng::EngineOptions o;
+  o.seed = 1;
+  o.fixedDeltaTime = kDt;
+  eng::Engine engine(o);
+  eng::PhysicsModule* physics = eng::InstallPhysics(engine);
+  auto& w = engine.world();
+  const int statics = int(state.range(0));
+  for (int i = 0; i < statics; ++i) {
+    auto* go = w.CreateObject("furniture");
+    go->transform().SetPosition(FurnitureAt(i));
+    go->AddComponent<eng::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  }
+  auto* hinge = w.CreateObject("hinge");
+  auto* door = w.CreateObject("door", &hinge->transform());
+  door->transform().SetLocalPosition({0.5f, 1, 0});
+  door->AddComponent<eng::BoxCollider>()->size = {1, 2, 0.05f};
+  physics->SyncTransforms();
+  float angle = 0;
+  for (auto _ : state) {
+    angle = angle > 90.f ? 0.f : angle + 1.f;
+    hinge->transform().SetLocalEulerAngles({0, angle, 0});
+    physics->SyncTransforms();
+  }
+  state.counters["colliders"] = physics->colliderCount();
+}
+BENCHMARK(BM_PhysicsSync)->Arg(30)->Arg(300);
 
 }  // namespace

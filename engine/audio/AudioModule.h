@@ -31,6 +31,7 @@ class AudioModule : public Module {
   void PauseChannel(int channel, std::uint64_t token, bool paused);
   void SetChannelMix(int channel, std::uint64_t token, float volume, float pan);  // pan -1 left .. 1 right
 
+  bool UsesPhase(Phase p) const override { return p == Phase::Input; }
   void OnPhase(Phase p) override;
   void OnQuit() override;
 

@@ -37,6 +37,7 @@ Engine::~Engine() {
   for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) {
     // A module going away is no longer found by those still shutting down.
     std::erase_if(byType_, [&](const auto& e) { return e.second == it->get(); });
+    for (auto& list : byPhase_) std::erase(list, it->get());
     stamp_ = NextStamp();
     it->reset();
   }
@@ -60,27 +61,27 @@ void Engine::ReportError(const std::string& message) {
 void Engine::Frame(float unscaledDt) {
   World& w = *world_;
   int steps = clock_.Advance(unscaledDt);
-  for (auto& m : modules_) m->OnPhase(Phase::Input);
+  RunPhase(Phase::Input);
   w.RunStarts();
   for (int i = 0; i < steps; ++i) {
     clock_.inFixedStep = true;
     clock_.fixedTime += clock_.fixedDeltaTime;
     w.RunFixedUpdates();
-    for (auto& m : modules_) m->OnFixedStep(clock_.fixedDeltaTime);
+    for (Module* m : byPhase_[static_cast<int>(Phase::FixedStep)]) m->OnFixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
   }
   w.RunUpdates();
   w.RunLateUpdates();
-  for (auto& m : modules_) m->OnInterfaceBegin();
+  for (Module* m : byPhase_[static_cast<int>(Phase::Interface)]) m->OnInterfaceBegin();
   w.RunOnGUI();
-  for (auto& m : modules_) m->OnInterfaceEnd();
+  for (Module* m : byPhase_[static_cast<int>(Phase::Interface)]) m->OnInterfaceEnd();
   w.RunDelayedCalls(clock_.time);
   w.RunRoutines(clock_.time, clock_.unscaledTime);
-  for (auto& m : modules_) m->OnPhase(Phase::ButtonEvents);
-  for (auto& m : modules_) m->OnPhase(Phase::HostMessages);
-  for (auto& m : modules_) m->OnPhase(Phase::Render);
+  RunPhase(Phase::ButtonEvents);
+  RunPhase(Phase::HostMessages);
+  RunPhase(Phase::Render);
   w.EndOfFrame(clock_.time);
-  for (auto& m : modules_) m->OnPhase(Phase::EndFrame);
+  RunPhase(Phase::EndFrame);
   ++frameCount_;
   ApplyPendingLoad();
 }

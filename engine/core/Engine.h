@@ -31,9 +31,15 @@ enum class Phase {
   EndFrame,       // after destruction: settings flush and the like
 };
 
+constexpr int kPhaseCount = 7;
+
 class Module {
  public:
   virtual ~Module() = default;
+  // The phases this module has work in (FixedStep: OnFixedStep; Interface:
+  // OnInterfaceBegin and End), asked once when it is added: a frame calls
+  // each module only where it said yes. The other hooks reach every module.
+  virtual bool UsesPhase(Phase p) const { return true; }
   virtual void OnPhase(Phase p) {}
   virtual void OnInterfaceBegin() {}
   virtual void OnInterfaceEnd() {}
@@ -72,6 +78,8 @@ class Engine {
   T* AddModule(std::unique_ptr<T> m) {
     T* raw = m.get();
     modules_.push_back(std::move(m));
+    for (int p = 0; p < kPhaseCount; ++p)
+      if (raw->UsesPhase(static_cast<Phase>(p))) byPhase_[p].push_back(raw);
     byType_[typeid(T)] = raw;
     stamp_ = NextStamp();
     return raw;
@@ -124,6 +132,10 @@ class Engine {
   std::unique_ptr<Content> content_;
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<Module>> modules_;
+  std::vector<Module*> byPhase_[kPhaseCount];  // in the order added
+  void RunPhase(Phase p) {
+    for (Module* m : byPhase_[static_cast<int>(p)]) m->OnPhase(p);
+  }
   std::unordered_map<std::type_index, Module*> byType_;
   std::string scene_;
   std::optional<std::string> pendingScene_;

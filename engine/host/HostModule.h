@@ -23,6 +23,7 @@ class HostModule : public Module {
   std::size_t pending() const { return mailbox_->size(); }
   const std::shared_ptr<HostMailbox>& mailbox() const { return mailbox_; }
 
+  bool UsesPhase(Phase p) const override { return p == Phase::HostMessages || p == Phase::Interface; }
   void OnPhase(Phase p) override;
   void OnInterfaceEnd() override;
 

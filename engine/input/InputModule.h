@@ -122,6 +122,7 @@ class InputModule : public Module {
   bool cursorVisible = true;
   bool cursorLocked = false;
 
+  bool UsesPhase(Phase p) const override { return p == Phase::Input; }
   void OnPhase(Phase p) override;
   void OnSceneUnloading() override;
   void OnQuit() override;

@@ -33,6 +33,7 @@ class PhysicsModule final : public Module {
   PhysicsModule();
   ~PhysicsModule() override;
 
+  bool UsesPhase(Phase p) const override { return p == Phase::FixedStep; }
   void OnFixedStep(float dt) override;
 
   Vector3 gravity() const;

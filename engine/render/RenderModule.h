@@ -56,6 +56,7 @@ class RenderModule : public Module {
   // Frames drawn with a GL context.
   int framesDrawn() const { return framesDrawn_; }
 
+  bool UsesPhase(Phase p) const override { return p == Phase::Render; }
   void OnPhase(Phase p) override;
   void OnQuit() override;
 

@@ -125,6 +125,7 @@ class SettingsModule : public Module {
   explicit SettingsModule(const std::filesystem::path& file);
   ~SettingsModule() override;
   SettingsStore& store() { return store_; }
+  bool UsesPhase(Phase p) const override { return p == Phase::EndFrame; }
   void OnPhase(Phase p) override;
   void OnSceneUnloading() override { store_.Flush(); }
   void OnQuit() override { store_.Flush(); }

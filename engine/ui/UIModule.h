@@ -36,6 +36,7 @@ class UIModule : public Module {
   // as a scripted press does; false when there is no shown, pressable one.
   bool Press(const std::string& path);
 
+  bool UsesPhase(Phase p) const override { return p == Phase::ButtonEvents || p == Phase::Interface; }
   void OnPhase(Phase p) override;
   void OnInterfaceBegin() override;
   void OnInterfaceEnd() override;

@@ -349,3 +349,16 @@ TEST_F(Lifecycle, WaitingComponentsStartOnceReadyAfterQuietFrames) {
   engine.Frame(0.02f);
   EXPECT_EQ(g_trace.front(), "early.Start");
 }
+
+TEST_F(Lifecycle, ModulesAreCalledOnlyInThePhasesTheyUse) {
+  struct RenderOnly : Module {
+    bool UsesPhase(Phase p) const override { return p == Phase::Render || p == Phase::Interface; }
+    void OnPhase(Phase p) override { g_trace.push_back(p == Phase::Render ? "render" : "other"); }
+    void OnFixedStep(float) override { g_trace.push_back("step"); }
+    void OnInterfaceBegin() override { g_trace.push_back("begin"); }
+    void OnInterfaceEnd() override { g_trace.push_back("end"); }
+  };
+  engine.AddModule(std::make_unique<RenderOnly>());
+  engine.Frame(0.02f);
+  EXPECT_EQ(g_trace, (std::vector<std::string>{"begin", "end", "render"}));
+}

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <bit>
-#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -180,6 +179,7 @@ struct PairKey {
     if (b != o.b) return b < o.b;
     return kind < o.kind;
   }
+  bool operator==(const PairKey&) const = default;
 };
 
 struct RawContact {
@@ -191,6 +191,11 @@ struct PairState {
   ColliderSlot* a = nullptr;
   ColliderSlot* b = nullptr;
   std::vector<RawContact> contacts;
+};
+
+struct PairEntry {
+  PairKey key;
+  PairState st;
 };
 
 enum class EventPhase { Enter, Stay, Exit };
@@ -218,7 +223,9 @@ struct PhysicsModule::Impl {
 
   std::vector<std::unique_ptr<ColliderSlot>> colliders;
   std::vector<std::unique_ptr<BodySlot>> bodies;
-  std::map<PairKey, PairState> pairs;
+  // The pairs touching after the last step, sorted by key; and the ones of
+  // the step being made, kept to reuse their storage.
+  std::vector<PairEntry> pairs, current;
   std::uint64_t nextId = 1;
   bool topologyDirty = false;
   Vector3 gravity{0, -9.81f, 0};
@@ -934,8 +941,9 @@ struct PhysicsModule::Impl {
     return owners.empty() ? nullptr : owners.front();
   }
 
-  std::map<PairKey, PairState> CollectPairs() {
-    std::map<PairKey, PairState> cur;
+  // The touching pairs after a step, sorted by key, into `cur`.
+  void CollectPairs(std::vector<PairEntry>& cur) {
+    cur.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -954,12 +962,14 @@ struct PhysicsModule::Impl {
         Vector3 normal = G(pt.m_normalWorldOnB);
         Vector3 point = G((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
         if (c0->id > c1->id) std::swap(c0, c1), normal = -normal;
-        auto& st = cur[PairKey{c0->id, c1->id, kind}];
-        st.a = c0, st.b = c1;
+        const PairKey key{c0->id, c1->id, kind};
+        // A step has a handful of pairs, and a pair's points come together: the latest first.
+        auto it = std::find_if(cur.rbegin(), cur.rend(), [&](const PairEntry& e) { return e.key == key; });
+        PairState& st = it != cur.rend() ? it->st : cur.emplace_back(PairEntry{key, PairState{c0, c1, {}}}).st;
         if (kind == Kind::Collision) st.contacts.push_back(RawContact{point, normal, dist});
       }
     }
-    return cur;
+    std::sort(cur.begin(), cur.end(), [](const PairEntry& x, const PairEntry& y) { return x.key < y.key; });
   }
 
   struct Event {
@@ -980,19 +990,29 @@ struct PhysicsModule::Impl {
     world.stepSimulation(stepDt, 0, stepDt);
     WriteBack();
 
-    auto cur = CollectPairs();
+    CollectPairs(current);
     std::vector<Event> events;
-    auto make = [&](const PairKey& k, const PairState& st, EventPhase ph) {
-      Event e{k.kind, ph,
-              std::static_pointer_cast<Collider>(st.a->c->shared_from_this()),
-              std::static_pointer_cast<Collider>(st.b->c->shared_from_this()),
-              st.a->id, st.b->id, st.contacts, VelocityOf(*st.a), VelocityOf(*st.b)};
-      events.push_back(std::move(e));
+    auto make = [&](const PairKey& k, ColliderSlot* a, ColliderSlot* b, std::vector<RawContact> contacts,
+                    EventPhase ph) {
+      events.push_back(Event{k.kind, ph, std::static_pointer_cast<Collider>(a->c->shared_from_this()),
+                             std::static_pointer_cast<Collider>(b->c->shared_from_this()), a->id, b->id,
+                             std::move(contacts), VelocityOf(*a), VelocityOf(*b)});
     };
-    for (auto& [k, st] : cur) make(k, st, pairs.count(k) ? EventPhase::Stay : EventPhase::Enter);
-    for (auto& [k, st] : pairs)
-      if (!cur.count(k)) make(k, PairState{st.a, st.b, {}}, EventPhase::Exit);
-    pairs = std::move(cur);
+    // Both lists are sorted: enter or stay for this step's pairs, then exit
+    // for the last step's pairs that are gone, each in key order. A kept
+    // pair's contacts are never read again: they go with the event.
+    std::size_t j = 0;
+    for (PairEntry& e : current) {
+      while (j < pairs.size() && pairs[j].key < e.key) ++j;
+      const bool kept = j < pairs.size() && pairs[j].key == e.key;
+      make(e.key, e.st.a, e.st.b, std::move(e.st.contacts), kept ? EventPhase::Stay : EventPhase::Enter);
+    }
+    std::size_t i = 0;
+    for (const PairEntry& o : pairs) {
+      while (i < current.size() && current[i].key < o.key) ++i;
+      if (i == current.size() || !(current[i].key == o.key)) make(o.key, o.st.a, o.st.b, {}, EventPhase::Exit);
+    }
+    std::swap(pairs, current);
 
     dispatching = true;
     for (auto& e : events) Deliver(e);
@@ -1067,8 +1087,7 @@ struct PhysicsModule::Impl {
   }
 
   void ForgetPairs(const ColliderSlot& cs) {
-    for (auto it = pairs.begin(); it != pairs.end();)
-      it = (it->second.a == &cs || it->second.b == &cs) ? pairs.erase(it) : std::next(it);
+    std::erase_if(pairs, [&](const PairEntry& e) { return e.st.a == &cs || e.st.b == &cs; });
   }
 
   // --- queries -------------------------------------------------------------

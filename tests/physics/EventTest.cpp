@@ -1,4 +1,6 @@
 // Contact and trigger events: who gets them, and in which steps.
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 
 using namespace eng;
@@ -54,6 +56,44 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerCase{"gravity-free dynamic body into a static trigger", false, true, false},
                       TriggerCase{"trigger on a kinematic body into a static collider", true, true, true}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A wide trigger sweeps along x over a row of boxes, touching one or two at
+// a time: box i (x = 2.25 + 2i) is entered in step 1 + 4i, stayed in through
+// step 8 + 4i and left in step 9 + 4i, so enters, stays and exits of
+// different pairs share steps. One row's boxes are made left to right, the
+// other's right to left, so that pairs meet in either order.
+TEST_F(PhysicsTest, ManyPairsEachGetTheirOwnEnterStayAndExit) {
+  std::vector<EventProbe*> probes[2];
+  for (int row = 0; row < 2; ++row) {
+    for (int k = 0; k < 4; ++k) {
+      int i = row == 0 ? k : 3 - k;
+      auto* box = Object("box" + std::to_string(i), {2.25f + 2.f * float(i), 0, 10.f * float(row)});
+      Box(box);
+      probes[row].push_back(box->AddComponent<EventProbe>());
+    }
+    if (row == 1) std::reverse(probes[row].begin(), probes[row].end());
+  }
+  Transform* sweepers[2];
+  for (int row = 0; row < 2; ++row) {
+    auto* go = Object("sweeper", {-5, 0, 10.f * float(row)});
+    Box(go, {3, 1, 1}, true);
+    Body(go, false, true);
+    sweepers[row] = &go->transform();
+  }
+  for (int k = 1; k <= 24; ++k) {
+    for (int row = 0; row < 2; ++row) sweepers[row]->SetPosition({0.5f * float(k), 0, 10.f * float(row)});
+    Step();
+  }
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < 4; ++i) {
+      std::vector<std::pair<std::string, int>> want{{"TriggerEnter", 1 + 4 * i}};
+      for (int k = 2 + 4 * i; k <= 8 + 4 * i; ++k) want.emplace_back("TriggerStay", k);
+      want.emplace_back("TriggerExit", 9 + 4 * i);
+      std::vector<std::pair<std::string, int>> got;
+      for (auto& e : probes[row][i]->log) got.emplace_back(e.what, e.step);
+      EXPECT_EQ(got, want) << "row " << row << ", box " << i;
+    }
+}
 
 TEST_F(PhysicsTest, StaticCollidersThatNeverMoveReportNothing) {
   auto* a = Object("a", {0, 0, 0});

@@ -17,13 +17,16 @@ namespace {
 
 using eng::KeyCode;
 
+// Asked every frame: most frames no key is held or pressed at all.
 bool AnyHeld(std::initializer_list<KeyCode> keys) {
+  if (!eng::Input::anyKey()) return false;
   for (KeyCode k : keys)
     if (eng::Input::GetKey(k)) return true;
   return false;
 }
 
 bool AnyDown(std::initializer_list<KeyCode> keys) {
+  if (!eng::Input::anyKeyDown()) return false;
   for (KeyCode k : keys)
     if (eng::Input::GetKeyDown(k)) return true;
   return false;

@@ -678,6 +678,29 @@ struct PhysicsModule::Impl {
     watches.pop_back();
   }
 
+  // Physics itself just moved a body's transform, and the watches from
+  // `queued` on went on the list for that move alone. Where every collider
+  // on such a watch is a solid of that body, the move changes nothing the
+  // simulation does not know: they are brought up to date here, off the list.
+  // Triggers riding on the body, and colliders of another body below it,
+  // stay on the list to follow at the next sync.
+  void KnownMove(const BodySlot& bs, std::size_t queued) {
+    std::size_t keep = queued;
+    for (std::size_t i = queued; i < moved.size(); ++i) {
+      auto* tw = static_cast<TransformWatch*>(moved[i]);
+      const bool known = std::all_of(tw->colliders.begin(), tw->colliders.end(),
+                                     [&](const ColliderSlot* cs) { return cs->body == &bs && !cs->trigger; });
+      if (!known) {
+        tw->slot = std::int32_t(keep);
+        moved[keep++] = tw;
+        continue;
+      }
+      tw->slot = -1;
+      for (ColliderSlot* cs : tw->colliders) cs->seenVersion = cs->version = cs->t->version();
+    }
+    moved.resize(keep);
+  }
+
   void ClearMoved() {
     for (MoveWatch* m : moved)
       if (m) m->slot = -1;
@@ -870,9 +893,11 @@ struct PhysicsModule::Impl {
         btTransform pose = Pose(pos, rot);
         b.setWorldTransform(pose);
         if (!bs.kinematic) b.setInterpolationWorldTransform(pose);
+        const std::size_t queued = moved.size();
         t.SetPosition(pos);
         t.SetRotation(rot);
         bs.version = t.version();
+        KnownMove(bs, queued);
         b.activate(true);
       }
       if (!bs.kinematic) {
@@ -921,9 +946,11 @@ struct PhysicsModule::Impl {
       }
       Transform& t = rb.transform();
       const btTransform& w = b.getWorldTransform();
+      const std::size_t queued = moved.size();
       t.SetPosition(G(w.getOrigin()));
       t.SetRotation(G(w.getRotation()));
       bs.version = t.version();
+      KnownMove(bs, queued);
       rb.velocity = rb.syncedVelocity_ = G(b.getLinearVelocity());
       rb.angularVelocity = rb.syncedAngularVelocity_ = G(b.getAngularVelocity());
     }

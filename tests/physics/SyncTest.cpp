@@ -125,3 +125,26 @@ TEST_F(PhysicsTest, ASecondModuleSeesMovesOfATransformTheFirstWatches) {
   EXPECT_NEAR(Ahead(3, QueryTriggerInteraction::UseGlobal, second), 6.f, 1e-4f);
   EXPECT_NEAR(Ahead(3, QueryTriggerInteraction::UseGlobal, physics), 7.5f, 1e-4f);
 }
+
+// What a moving body carries is where the body's last step put it, for the
+// very next query: its solid, a trigger riding on it, and a held object with
+// a body of its own. Each ray runs clear of where they started.
+TEST_F(PhysicsTest, WhatAFlyingBodyCarriesIsWhereItsStepPutIt) {
+  auto* drone = Object("drone", {0, 0, 0});
+  Box(drone);
+  Body(drone, /*gravity=*/false)->velocity = {50, 0, 0};
+  Box(Object("sensor", {0, 2, 0}, &drone->transform()), {1, 1, 1}, true);
+  auto* parcel = Object("parcel", {0, 4, 0}, &drone->transform());
+  Box(parcel);
+  Body(parcel, false, /*kinematic=*/true);
+  Step(3);
+  const float x = drone->transform().position().x;
+  ASSERT_GT(x, 2.f);
+  for (float y : {0.f, 2.f, 4.f}) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, y, -5}, {0, 0, 1}, hit, 10.f, Physics::AllLayers,
+                                 QueryTriggerInteraction::Collide))
+        << "y " << y;
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "y " << y;
+  }
+}

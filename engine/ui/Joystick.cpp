@@ -46,19 +46,21 @@ void Joystick::Publish() {
 
 void Joystick::Record(std::vector<DrawItem>& out) {
   const Rect& r = screenRect();
+  const float kw = r.width * 0.4f, kh = r.height * 0.4f;
+  const Vector2 c{r.center().x + value_.x * r.width / 2, r.center().y - value_.y * r.height / 2};
+  const Rect knobRect{c.x - kw / 2, c.y - kh / 2, kw, kh};
+  // Each item is finished before the next is added: adding may move the list.
   DrawItem& bg = out.emplace_back();
   bg.kind = background ? DrawKind::Picture : DrawKind::Rect;
   bg.rect = r;
   bg.SetPicture(background.get());
   bg.color = backgroundColor;
-  const float kw = r.width * 0.4f, kh = r.height * 0.4f;
-  const Vector2 c{r.center().x + value_.x * r.width / 2, r.center().y - value_.y * r.height / 2};
+  bg.handle = knobRect;
   DrawItem& k = out.emplace_back();
   k.kind = knob ? DrawKind::Picture : DrawKind::Rect;
-  k.rect = Rect{c.x - kw / 2, c.y - kh / 2, kw, kh};
+  k.rect = knobRect;
   k.SetPicture(knob.get());
   k.color = knobColor;
-  bg.handle = k.rect;
 }
 
 DH_COMPONENT(Joystick) {

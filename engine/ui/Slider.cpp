@@ -70,6 +70,10 @@ void Slider::Record(std::vector<DrawItem>& out) {
     case SliderDirection::BottomToTop: at = {r.x + r.width / 2, r.y + (1 - t) * r.height}; break;
     case SliderDirection::TopToBottom: at = {r.x + r.width / 2, r.y + t * r.height}; break;
   }
+  const FillMethod method = horizontal ? FillMethod::Horizontal : FillMethod::Vertical;
+  const int origin = (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) ? 1 : 0;
+  const Rect handleRect{at.x - thick / 2, at.y - thick / 2, thick, thick};
+  // Each item is finished before the next is added: adding may move the list.
   DrawItem& d = out.emplace_back();
   d.kind = DrawKind::Slider;
   d.rect = r;
@@ -77,9 +81,9 @@ void Slider::Record(std::vector<DrawItem>& out) {
   d.color = backgroundColor;
   d.textColor = fillColor;
   d.fillAmount = t;
-  d.fillMethod = horizontal ? FillMethod::Horizontal : FillMethod::Vertical;
-  d.fillOrigin = (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) ? 1 : 0;
-  d.handle = Rect{at.x - thick / 2, at.y - thick / 2, thick, thick};
+  d.fillMethod = method;
+  d.fillOrigin = origin;
+  d.handle = handleRect;
   if (fill) {
     DrawItem& f = out.emplace_back();
     f.kind = DrawKind::Picture;
@@ -87,13 +91,13 @@ void Slider::Record(std::vector<DrawItem>& out) {
     f.SetPicture(fill.get());
     f.color = fillColor;
     f.fillAmount = t;
-    f.fillMethod = d.fillMethod;
-    f.fillOrigin = d.fillOrigin;
+    f.fillMethod = method;
+    f.fillOrigin = origin;
   }
   if (handle) {
     DrawItem& h = out.emplace_back();
     h.kind = DrawKind::Picture;
-    h.rect = d.handle;
+    h.rect = handleRect;
     h.SetPicture(handle.get());
     h.color = handleColor;
   }

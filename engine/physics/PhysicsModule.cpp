@@ -113,6 +113,7 @@ struct ColliderSlot {
   bool trigger = false;  // as built
   bool mobile = false;   // a static collider moved by script at least once
   bool batched = false;  // part of the static batch instead of an object of its own
+  bool awake = false;    // a script-moved object on the list of those to test in the next step
   bool exact = false;    // every part has exact ray geometry (box, sphere, capsule)
   std::uint64_t version = 0;
   std::vector<const Transform*> chain;  // ancestors, nearest first, as last resolved
@@ -330,6 +331,10 @@ struct PhysicsModule::Impl {
       world.removeCollisionObject(cs.object.get());
       cs.object.reset();
     }
+    if (cs.awake) {
+      std::erase(awake, &cs);
+      cs.awake = false;
+    }
   }
 
   void ResolveOwners() {
@@ -504,15 +509,30 @@ struct PhysicsModule::Impl {
     obj->setFriction(kDefaultFriction);
     obj->setUserPointer(&cs.tag);
     int flags = cs.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
-    if (cs.mobile || cs.body) {
-      obj->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-      obj->setActivationState(DISABLE_DEACTIVATION);
-    } else {
-      obj->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
-      obj->setActivationState(ISLAND_SLEEPING);
-    }
+    const bool kinematic = cs.mobile || cs.body;
+    obj->setCollisionFlags(flags | (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+    obj->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     cs.object = std::move(obj);
+    if (kinematic) Wake(cs);
+  }
+
+  // A script-moved object is tested against what sleeps (statics, resting
+  // bodies) only in the step after it moved: one standing still touches the
+  // same things as before, and its pairs keep their contacts meanwhile.
+  std::vector<ColliderSlot*> awake;
+  void Wake(ColliderSlot& cs) {
+    cs.object->setActivationState(ACTIVE_TAG);
+    if (cs.awake) return;
+    cs.awake = true;
+    awake.push_back(&cs);
+  }
+  void SleepMoved() {
+    for (ColliderSlot* cs : awake) {
+      cs->object->setActivationState(ISLAND_SLEEPING);
+      cs->awake = false;
+    }
+    awake.clear();
   }
 
   // --- bodies --------------------------------------------------------------
@@ -809,6 +829,7 @@ struct PhysicsModule::Impl {
     }
     cs.object->setWorldTransform(PoseOf(t) * cs.objectLocal);
     world.updateSingleAabb(cs.object.get());
+    Wake(cs);
   }
 
   // The cheap look at one collider: moved, or a field changed? False when its
@@ -1015,6 +1036,7 @@ struct PhysicsModule::Impl {
     SyncScene();
     ApplyBodies();
     world.stepSimulation(stepDt, 0, stepDt);
+    SleepMoved();
     WriteBack();
 
     CollectPairs(current);

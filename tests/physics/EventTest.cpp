@@ -271,3 +271,27 @@ TEST_F(PhysicsTest, SwitchingATriggerToSolidTakesEffectAtTheNextStep) {
   EXPECT_EQ(p->Count("CollisionEnter"), 1);
   EXPECT_EQ(p->Count("TriggerEnter"), 1);
 }
+
+// A script-moved collider that stops inside another keeps hearing Stay in
+// every step while it stands still, and Exit once it is moved out.
+TEST_F(PhysicsTest, AMovedColliderStandingStillInsideStaysUntilMovedOut) {
+  for (bool moverIsTrigger : {true, false}) {
+    SCOPED_TRACE(moverIsTrigger ? "trigger moved into a solid" : "solid moved into a trigger");
+    auto* fixed = Object("volume", {0, 0, 0});
+    Box(fixed, {1, 1, 1}, !moverIsTrigger);
+    auto* mover = Object("drone", {-5, 0, 0});
+    Box(mover, {0.4f, 0.4f, 0.4f}, moverIsTrigger);
+    auto* pm = mover->AddComponent<EventProbe>();
+    const int s = EventProbe::step;  // steps so far
+    Step();
+    mover->transform().SetPosition({0, 0, 0});
+    for (int i = 0; i < 5; ++i) Step();  // steps 2-6: moved once, then left alone
+    mover->transform().SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(pm->Steps("TriggerEnter"), std::vector<int>{s + 2});
+    EXPECT_EQ(pm->Steps("TriggerStay"), (std::vector<int>{s + 3, s + 4, s + 5, s + 6}));
+    EXPECT_EQ(pm->Steps("TriggerExit"), std::vector<int>{s + 7});
+    engine->world().DestroyImmediate(fixed);
+    engine->world().DestroyImmediate(mover);
+  }
+}

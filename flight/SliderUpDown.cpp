@@ -55,7 +55,7 @@ void SliderUpDown::Start() {
 void SliderUpDown::Update() {
   eng::Slider* slider = Controller.get();
   eng::GameObject* drone = Drone.get();
-  const float v = slider ? slider->value : 0.f;
+  const float v = slider ? slider->value.get() : 0.f;
   SliderValueUpDownWorkig = v;
 
   if (!SliderFlage) {

@@ -12,3 +12,11 @@ inline std::uint64_t stamp = 1;
 inline void Changed() { ++stamp; }
 
 }  // namespace eng::structure
+
+namespace eng {
+// The interface's change number: every drawn field of a widget (UIField) and
+// every move of a transform the interface lays out bump it.
+struct InterfaceFields {
+  static inline std::uint64_t stamp = 1;
+};
+}  // namespace eng

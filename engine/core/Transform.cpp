@@ -18,6 +18,7 @@ Transform::~Transform() {
 void Transform::MarkDirty() {
   worldDirty_ = rotationDirty_ = true;
   ++version_;
+  if (laidOut_) ++InterfaceFields::stamp;
   if (watch_ && watch_->slot < 0) {
     watch_->slot = static_cast<std::int32_t>(watch_->moved->size());
     watch_->moved->push_back(watch_);

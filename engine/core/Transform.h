@@ -87,6 +87,10 @@ class Transform final : public Component {
   // rendering notice script-driven moves cheaply.
   std::uint64_t version() const { return version_; }
 
+  // Engine-internal: the interface lays this one out, so its moves bump
+  // InterfaceFields::stamp (engine/core/Structure.h).
+  void SetLaidOut() const { laidOut_ = true; }
+
   // Engine-internal: the one watch on this transform (see MoveWatch), or null.
   MoveWatch* moveWatch() const { return watch_; }
   void SetMoveWatch(MoveWatch* w) { watch_ = w; }
@@ -107,6 +111,7 @@ class Transform final : public Component {
   mutable bool worldDirty_ = true;
   mutable bool rotationDirty_ = true;
   std::uint64_t version_ = 1;
+  mutable bool laidOut_ = false;  // not copied: a copy is laid out afresh
   MoveWatch* watch_ = nullptr;  // not copied: a copy is watched afresh
 };
 

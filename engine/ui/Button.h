@@ -21,13 +21,13 @@ class Button : public UIElement {
         onPointerUp(o.onPointerUp), normalColor(o.normalColor), pressedColor(o.pressedColor),
         disabledColor(o.disabledColor) {}
 
-  bool interactable = true;
+  UIField<bool> interactable{true};
   Event onClick;
   Event onPointerDown;
   Event onPointerUp;
-  Color normalColor = Color::white();
-  Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
-  Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
+  UIField<Color> normalColor{Color::white()};
+  UIField<Color> pressedColor{Color(0.78f, 0.78f, 0.78f, 1)};
+  UIField<Color> disabledColor{Color(0.78f, 0.78f, 0.78f, 0.5f)};
 
   // Code-side click handlers, run after the scene's bindings.
   void AddClickListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
@@ -55,7 +55,7 @@ class Button : public UIElement {
  private:
   void Click();
   static constexpr int kNone = -1000;
-  int pressedBy_ = kNone;
+  UIField<int> pressedBy_{kNone};  // drawn: the tint follows it
   std::vector<std::function<void()>> listeners_;
 };
 

@@ -6,13 +6,12 @@
 namespace eng {
 
 void Image::SetSprite(const std::string& pictureName) {
-  sprite.ptr = CurrentContent().Load<Picture>(pictureName);
-  sprite.name = pictureName;
+  sprite = Asset<Picture>{pictureName, CurrentContent().Load<Picture>(pictureName)};
 }
 
 void Image::SetSprite(std::shared_ptr<Picture> picture) {
-  sprite.name = picture ? picture->name : std::string();
-  sprite.ptr = std::move(picture);
+  std::string name = picture ? picture->name : std::string();
+  sprite = Asset<Picture>{std::move(name), std::move(picture)};
 }
 
 void Image::Record(std::vector<DrawItem>& out) {
@@ -20,10 +19,9 @@ void Image::Record(std::vector<DrawItem>& out) {
   d.kind = sprite ? DrawKind::Picture : DrawKind::Rect;
   d.rect = screenRect();
   d.SetPicture(sprite.get());
-  d.color = color;
   // A button shows its state on the picture it sits on.
-  const Color t = objectTint();
-  d.color = Color(color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a);
+  const Color c = color, t = objectTint();
+  d.color = Color(c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a);
   d.fillAmount = Mathf::Clamp01(fillAmount);
   d.fillMethod = fillMethod;
   d.fillOrigin = fillOrigin;

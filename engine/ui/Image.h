@@ -10,18 +10,18 @@ namespace eng {
 
 class Image : public UIElement {
  public:
-  Asset<Picture> sprite;
-  Color color = Color::white();
-  float fillAmount = 1;
-  FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;
+  UIField<Asset<Picture>> sprite;
+  UIField<Color> color{Color::white()};
+  UIField<float> fillAmount{1.f};
+  UIField<FillMethod> fillMethod{FillMethod::Horizontal};
+  UIField<int> fillOrigin{0};
   bool raycastTarget = true;
 
   // Shows another picture (by content name); an unknown name throws ContentError.
   void SetSprite(const std::string& pictureName);
   void SetSprite(std::shared_ptr<Picture> picture);
   // Name of the picture shown, empty when none.
-  const std::string& spriteName() const { return sprite.name; }
+  const std::string& spriteName() const { return sprite.name(); }
 
   void Record(std::vector<DrawItem>& out) override;
   bool BlocksPointer() const override { return raycastTarget; }

@@ -40,14 +40,14 @@ void Joystick::Publish() {
   // While held the axes are refreshed every frame; once released (written as
   // 0 then) they are left to the keyboard and pad.
   if (!isHeld()) return;
-  if (!horizontalAxis.empty()) Input::SetVirtualAxis(horizontalAxis, value_.x);
-  if (!verticalAxis.empty()) Input::SetVirtualAxis(verticalAxis, value_.y);
+  if (!horizontalAxis.empty()) Input::SetVirtualAxis(horizontalAxis, value_->x);
+  if (!verticalAxis.empty()) Input::SetVirtualAxis(verticalAxis, value_->y);
 }
 
 void Joystick::Record(std::vector<DrawItem>& out) {
   const Rect& r = screenRect();
   const float kw = r.width * 0.4f, kh = r.height * 0.4f;
-  const Vector2 c{r.center().x + value_.x * r.width / 2, r.center().y - value_.y * r.height / 2};
+  const Vector2 c{r.center().x + value_->x * r.width / 2, r.center().y - value_->y * r.height / 2};
   const Rect knobRect{c.x - kw / 2, c.y - kh / 2, kw, kh};
   // Each item is finished before the next is added: adding may move the list.
   DrawItem& bg = out.emplace_back();

@@ -16,9 +16,9 @@ class Joystick : public UIElement {
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
   float deadZone = 0;  // offsets smaller than this read 0
-  Asset<Picture> background, knob;
-  Color backgroundColor = Color(1, 1, 1, 0.35f);
-  Color knobColor = Color(1, 1, 1, 0.8f);
+  UIField<Asset<Picture>> background, knob;
+  UIField<Color> backgroundColor{Color(1, 1, 1, 0.35f)};
+  UIField<Color> knobColor{Color(1, 1, 1, 0.8f)};
 
   Vector2 value() const { return value_; }
   bool isHeld() const { return heldBy_ != kNone; }
@@ -40,7 +40,7 @@ class Joystick : public UIElement {
   void Release();
   static constexpr int kNone = -1000;
   int heldBy_ = kNone;
-  Vector2 value_{0, 0};
+  UIField<Vector2> value_{Vector2{0, 0}};  // drawn: the knob sits there
 };
 
 }  // namespace eng

@@ -18,7 +18,7 @@ void Slider::SetValue(float v) {
   const float nv = Clamped(v);
   if (nv == value) return;
   value = nv;
-  InvokeUIEvent(onValueChanged, "value-changed handler", *this, std::any(value));
+  InvokeUIEvent(onValueChanged, "value-changed handler", *this, std::any(value.get()));
 }
 
 float Slider::normalizedValue() const {

@@ -14,21 +14,21 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider : public UIElement {
  public:
-  float minValue = 0;
-  float maxValue = 1;
+  UIField<float> minValue{0.f};
+  UIField<float> maxValue{1.f};
   bool wholeNumbers = false;
-  SliderDirection direction = SliderDirection::LeftToRight;
+  UIField<SliderDirection> direction{SliderDirection::LeftToRight};
   bool interactable = true;
   // Read it freely; change it with SetValue so that it is kept in range and handlers hear of it.
-  float value = 0;
+  UIField<float> value{0.f};
   Event onValueChanged;
   Event onPointerDown;
   Event onPointerUp;
   // Looks: the track, its filled part and the handle (flat colours without pictures).
-  Asset<Picture> background, fill, handle;
-  Color backgroundColor = Color(0.25f, 0.25f, 0.25f, 0.8f);
-  Color fillColor = Color(0.4f, 0.7f, 1.f, 0.9f);
-  Color handleColor = Color::white();
+  UIField<Asset<Picture>> background, fill, handle;
+  UIField<Color> backgroundColor{Color(0.25f, 0.25f, 0.25f, 0.8f)};
+  UIField<Color> fillColor{Color(0.4f, 0.7f, 1.f, 0.9f)};
+  UIField<Color> handleColor{Color::white()};
 
   void SetValue(float v);
   void SetValueWithoutNotify(float v);

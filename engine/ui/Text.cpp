@@ -5,7 +5,7 @@
 namespace eng {
 
 void Text::Record(std::vector<DrawItem>& out) {
-  if (text.empty()) return;
+  if (text->empty()) return;
   DrawItem& d = out.emplace_back();
   d.kind = DrawKind::Text;
   d.rect = screenRect();

@@ -8,11 +8,11 @@ namespace eng {
 
 class Text : public UIElement {
  public:
-  std::string text;
-  int fontSize = 14;
-  Color color = Color(0.2f, 0.2f, 0.2f, 1);
-  TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wordWrap = true;
+  UIField<std::string> text;
+  UIField<int> fontSize{14};
+  UIField<Color> color{Color(0.2f, 0.2f, 0.2f, 1)};
+  UIField<TextAnchor> alignment{TextAnchor::UpperLeft};
+  UIField<bool> wordWrap{true};
   bool raycastTarget = true;
 
   void Record(std::vector<DrawItem>& out) override;

@@ -12,9 +12,9 @@ namespace eng {
 class TouchButton : public UIElement {
  public:
   std::string buttonName;
-  Asset<Picture> picture;
-  Color color = Color(1, 1, 1, 0.6f);
-  Color pressedColor = Color(1, 1, 1, 0.9f);
+  UIField<Asset<Picture>> picture;
+  UIField<Color> color{Color(1, 1, 1, 0.6f)};
+  UIField<Color> pressedColor{Color(1, 1, 1, 0.9f)};
 
   bool isHeld() const { return heldBy_ != kNone; }
 
@@ -32,7 +32,7 @@ class TouchButton : public UIElement {
  private:
   void Release();
   static constexpr int kNone = -1000;
-  int heldBy_ = kNone;
+  UIField<int> heldBy_{kNone};  // drawn: the colour follows it
 };
 
 }  // namespace eng

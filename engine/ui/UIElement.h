@@ -7,9 +7,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Watched.h"
 #include "engine/ui/DrawItem.h"
 
 namespace eng {
+
+// A widget's drawn field: assigning it a new value tells the interface to lay
+// out and record again; an unchanged interface keeps last frame's drawing.
+template <class T>
+using UIField = Watched<T, InterfaceFields>;
 
 // One finger or the mouse, in pixels with the origin at the top left.
 struct PointerEvent {

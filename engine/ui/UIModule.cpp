@@ -83,6 +83,7 @@ void UIModule::Impl::GatherPointers() {
 
 void UIModule::Impl::PlanObject(GameObject& go, int parent, bool isCanvas) {
   Node node{&go.transform(), nullptr, parent, static_cast<std::uint32_t>(elements.size()), 0};
+  go.transform().SetLaidOut();
   const Component* transform = &go.transform();
   for (const auto& c : go.components()) {
     if (c.get() == transform || c->IsDestroyed()) continue;
@@ -136,12 +137,19 @@ void UIModule::Impl::BuildPlan(World& world) {
   planWorld = &world;
 }
 
-void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
-  widgets.clear();
-  into.clear();
-  if (!Engine::exists()) return;
+void UIModule::Impl::Layout(std::vector<DrawItem>& into, bool force) {
+  if (!Engine::exists()) {
+    widgets.clear();
+    into.clear();
+    laid = false;
+    return;
+  }
   World& world = Engine::current().world();
-  if (planStamp != structure::stamp || planWorld != &world) BuildPlan(world);
+  bool rebuilt = false;
+  if (planStamp != structure::stamp || planWorld != &world) {
+    BuildPlan(world);
+    rebuilt = true;
+  }
   // By sorting order, equal orders as shown. A handful of canvases: an
   // insertion sort, where a stable sort would take a buffer every frame.
   order.resize(planRoots.size());
@@ -151,10 +159,8 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
          j > 0 && planRoots[order[j]].canvas->sortingOrder < planRoots[order[j - 1]].canvas->sortingOrder; --j)
       std::swap(order[j], order[j - 1]);
   const int sw = Screen::width(), sh = Screen::height();
-  const float screenH = static_cast<float>(sh);
-  const Rect screen{0, 0, static_cast<float>(sw), screenH};
-  for (std::uint32_t ri : order) {
-    Root& root = planRoots[ri];
+  bool rescaled = false;
+  for (Root& root : planRoots) {
     const Canvas& c = *root.canvas;
     if (root.w != sw || root.h != sh || root.mode != c.uiScaleMode || root.reference != c.referenceResolution ||
         root.match != c.matchWidthOrHeight || root.factor != c.scaleFactor) {
@@ -165,7 +171,22 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into) {
       root.match = c.matchWidthOrHeight;
       root.factor = c.scaleFactor;
       root.scale = c.ScaleFor(sw, sh);
+      rescaled = true;
     }
+  }
+  // Nothing that places or draws a widget changed since the last layout (the
+  // scene's shape, a drawn field, a laid-out transform, the screen, a canvas):
+  // last frame's rectangles and drawing still hold.
+  if (laid && !force && !rebuilt && !rescaled && laidFields == InterfaceFields::stamp && order == laidOrder) return;
+  laidFields = InterfaceFields::stamp;
+  laidOrder = order;
+  laid = true;
+  widgets.clear();
+  into.clear();
+  const float screenH = static_cast<float>(sh);
+  const Rect screen{0, 0, static_cast<float>(sw), screenH};
+  for (std::uint32_t ri : order) {
+    Root& root = planRoots[ri];
     const float scale = root.scale;
     // The widgets lie scattered over the heap and the rest of the frame has
     // pushed them out of the nearest cache: ask for the next nodes' objects
@@ -306,7 +327,7 @@ void UIModule::DrawWithImGui() const {
 
 void UIModule::Refresh() {
   // The immediate-mode items of this frame stay; the retained ones are redone.
-  impl_->Layout(retained_);
+  impl_->Layout(retained_, /*force=*/true);
   ++itemsVersion_;
 }
 
@@ -340,6 +361,7 @@ void UIModule::OnSceneUnloading() {
     if (UIElement* e = ref.get()) e->PointerLost();
   impl_->captured.clear();
   impl_->widgets.clear();
+  impl_->laid = false;
   impl_->gui.clear();
   impl_->pressActive = false;
   retained_.clear();

@@ -71,7 +71,12 @@ struct UIModule::Impl {
 
   std::map<int, Ref<UIElement>> captured;
   std::map<int, Vector2> lastPosition;
-  void Layout(std::vector<DrawItem>& into);
+  // Lays out and records the retained widgets into `into`, or leaves it as
+  // the last layout made it when nothing it depends on changed (`force`: redo).
+  void Layout(std::vector<DrawItem>& into, bool force = false);
+  bool laid = false;  // `into` holds a layout made under the values below
+  std::uint64_t laidFields = 0;
+  std::vector<std::uint32_t> laidOrder;
   UIElement* HandlerAt(Vector2 p) const;
   bool ProcessPointers();
 

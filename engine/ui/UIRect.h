@@ -7,16 +7,17 @@
 // An object without one takes its parent's rectangle.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UIElement.h"
 
 namespace eng {
 
 class UIRect : public Component {
  public:
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};
-  Vector2 anchoredPosition{0, 0};
-  Vector2 sizeDelta{100, 100};
+  UIField<Vector2> anchorMin{Vector2{0.5f, 0.5f}};
+  UIField<Vector2> anchorMax{Vector2{0.5f, 0.5f}};
+  UIField<Vector2> pivot{Vector2{0.5f, 0.5f}};
+  UIField<Vector2> anchoredPosition{Vector2{0, 0}};
+  UIField<Vector2> sizeDelta{Vector2{100, 100}};
 
   // Screen rectangle (pixels, origin top-left) inside `parent` for a screen
   // `screenHeight` pixels tall, `scale` pixels per canvas unit; `localScale`
@@ -27,6 +28,8 @@ class UIRect : public Component {
 // Inline: the interface places every shown widget every frame.
 inline Rect UIRect::Place(const Rect& parent, float scale, Vector2 localScale, float screenHeight) const {
   // Work with y up, as anchors are written, then turn back to top-left rows.
+  const Vector2 anchorMin = this->anchorMin, anchorMax = this->anchorMax, pivot = this->pivot;
+  const Vector2 anchoredPosition = this->anchoredPosition, sizeDelta = this->sizeDelta;
   const float px = parent.x, pw = parent.width, ph = parent.height;
   const float py = screenHeight - (parent.y + parent.height);
   const float minX = px + anchorMin.x * pw, maxX = px + anchorMax.x * pw;

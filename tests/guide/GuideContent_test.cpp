@@ -36,7 +36,7 @@ objects:
   }
   std::string TextOf(const std::string& panel) {
     auto* t = Obj(panel + "/Text")->GetComponent<eng::Text>();
-    return t ? t->text : std::string();
+    return t ? t->text.get() : std::string();
   }
 };
 

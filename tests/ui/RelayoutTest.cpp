@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "UIFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -175,3 +177,66 @@ TEST_F(UITest, CanvasesDrawBySortingOrderThenInTheOrderShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a drawn item shows, as text, so two lists compare in one expectation.
+std::string Describe(const std::vector<DrawItem>& items) {
+  std::string out;
+  for (const DrawItem& d : items) {
+    out += std::to_string(static_cast<int>(d.kind)) + " " + d.text + " " + std::string(d.pictureName);
+    for (float f : {d.rect.x, d.rect.y, d.rect.width, d.rect.height, d.color.r, d.color.g, d.color.b, d.color.a,
+                    d.textColor.a, d.fontSize, d.fillAmount, d.handle.x, d.handle.y})
+      out += " " + std::to_string(f);
+    out += " " + std::to_string(static_cast<int>(d.alignment)) + std::to_string(d.wordWrap) +
+           std::to_string(static_cast<int>(d.fillMethod)) + std::to_string(d.fillOrigin) + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+// An unchanged interface keeps last frame's drawing; every kind of change to
+// what a widget draws must still show on the next frame exactly as a fresh
+// layout draws it.
+TEST_F(UITest, EveryDrawnChangeShowsOnTheNextFrame) {
+  GameObject* panel = Box("Panel", canvas, 100, 50, 300, 200);
+  Image* img = Box("Image", panel, 10, 10, 40, 20)->AddComponent<Image>();
+  Text* label = Box("Label", panel, 10, 40, 200, 20)->AddComponent<Text>();
+  label->text = "100";
+  GameObject* buttonObject = Box("Button", panel, 10, 70, 60, 20);
+  buttonObject->AddComponent<Image>();  // tinted by the button
+  Button* button = buttonObject->AddComponent<Button>();
+  Slider* slider = Box("Slider", panel, 10, 100, 200, 20)->AddComponent<Slider>();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"label text", [&] { label->text = "99"; }},
+      {"label colour", [&] { label->color = Color(1, 0, 0, 1); }},
+      {"label size", [&] { label->fontSize = 30; }},
+      {"label alignment", [&] { label->alignment = TextAnchor::MiddleCenter; }},
+      {"image colour", [&] { img->color = Color(0, 1, 0, 0.5f); }},
+      {"image fill", [&] { img->fillAmount = 0.25f; }},
+      {"image fill origin", [&] { img->fillOrigin = 1; }},
+      {"button pressed", [&] { MouseDown(130, 130); }},
+      {"button released", [&] { MouseUp(130, 130); }},
+      {"button switched off", [&] { button->interactable = false; }},
+      {"button tint", [&] { button->disabledColor = Color(0, 0, 1, 1); }},
+      {"slider value", [&] { slider->SetValue(0.75f); }},
+      {"slider colour", [&] { slider->fillColor = Color(1, 1, 0, 1); }},
+      {"image scaled", [&] { img->transform().SetLocalScale({2, 1, 1}); }},
+  };
+  Step(2);
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Describe(ui->retainedItems());
+    c.apply();
+    Step();
+    const std::string kept = Describe(ui->retainedItems());
+    EXPECT_NE(kept, before) << "the change draws something else";
+    ui->Refresh();
+    EXPECT_EQ(kept, Describe(ui->retainedItems()));
+  }
+}

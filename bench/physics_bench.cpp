@@ -31,13 +31,22 @@ eng::Vector3 TriggerAt(int i) { return {float(i % 5) * 4.f - 9.f, 1.5f, float(i 
 eng::Vector3 BodyAt(int i) { return {float(i % 5) * 3.f - 6.f + 1.f, 3.f, float(i / 5) * 3.f - 1.5f}; }
 eng::Vector3 Launch(int i) { return {float(i % 3) - 1.f, 6.f, float(i % 2) - 0.5f}; }
 
-void BM_PhysicsStep_Engine(benchmark::State& state) {
-  eng::EngineOptions o;
-  o.seed = 1;
-  o.fixedDeltaTime = kDt;
-  eng::Engine engine(o);
+// A seeded engine with the physics module alone.
+struct PhysicsWorld {
+  eng::Engine engine{Options()};
   eng::PhysicsModule* physics = eng::InstallPhysics(engine);
-  auto& w = engine.world();
+  static eng::EngineOptions Options() {
+    eng::EngineOptions o;
+    o.seed = 1;
+    o.fixedDeltaTime = kDt;
+    return o;
+  }
+};
+
+void BM_PhysicsStep_Engine(benchmark::State& state) {
+  PhysicsWorld pw;
+  eng::PhysicsModule* physics = pw.physics;
+  auto& w = pw.engine.world();
   auto* floor = w.CreateObject("floor");
   floor->transform().SetPosition({0, -0.5f, 0});
   floor->AddComponent<eng::BoxCollider>()->size = {40, 1, 40};
@@ -133,12 +142,9 @@ void BM_PhysicsStep_BulletAlone(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep_BulletAlone);
 
 void BM_PhysicsSync(benchmark::State& state) {
-  eng::EngineOptions o;
-  o.seed = 1;
-  o.fixedDeltaTime = kDt;
-  eng::Engine engine(o);
-  eng::PhysicsModule* physics = eng::InstallPhysics(engine);
-  auto& w = engine.world();
+  PhysicsWorld pw;
+  eng::PhysicsModule* physics = pw.physics;
+  auto& w = pw.engine.world();
   const int statics = int(state.range(0));
   for (int i = 0; i < statics; ++i) {
     auto* go = w.CreateObject("furniture");

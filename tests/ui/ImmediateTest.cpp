@@ -161,6 +161,22 @@ TEST_F(ImmediateTest, DrawTextureFitsByScaleMode) {
   EXPECT_EQ(list[2].uv, (Rect{0.25f, 0, 0.5f, 1}));
 }
 
+// An ImGui context with its font atlas built and no imgui.ini, for the
+// length of a test.
+struct HeadlessImGui {
+  HeadlessImGui(float width, float height) : ctx(ImGui::CreateContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(width, height);
+    io.DeltaTime = 1.f / 60;
+    unsigned char* px;
+    int w, h;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+  }
+  ~HeadlessImGui() { ImGui::DestroyContext(ctx); }
+  ImGuiContext* ctx;
+};
+
 TEST_F(ImmediateTest, DrawListBecomesImGuiCommands) {
   auto panel = Picture::Solid(100, 40, Color::green(), "OK");
   gui->draw = [&] {
@@ -169,19 +185,11 @@ TEST_F(ImmediateTest, DrawListBecomesImGuiCommands) {
   };
   Step();
 
-  ImGuiContext* ctx = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // leave no imgui.ini behind
-  io.DisplaySize = ImVec2(kW, kH);
-  io.DeltaTime = 1.f / 60;
-  unsigned char* px;
-  int w, h;
-  io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+  HeadlessImGui imgui(kW, kH);
   ImGui::NewFrame();
   DrawWithImGui(ui->drawList());
   const int vertices = ImGui::GetBackgroundDrawList()->VtxBuffer.Size;
   ImGui::Render();
-  ImGui::DestroyContext(ctx);
   // The panel is one quad; "OK" and "Game Over" add a quad per visible glyph.
   EXPECT_GE(vertices, 4 + 4 * 2 + 4 * 8);
 }
@@ -203,14 +211,7 @@ TEST(ImGuiColours, ArePackedClampedAndRounded) {
       {Color(2, -1, 1.0001f, 3), IM_COL32(255, 0, 255, 255)},
       {Color(nan, 0.2f, nan, 1), IM_COL32(0, 51, 0, 255)},
   };
-  ImGuiContext* ctx = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = ImVec2(100, 100);
-  io.DeltaTime = 1.f / 60;
-  unsigned char* px;
-  int w, h;
-  io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+  HeadlessImGui imgui(100, 100);
   for (const Case& c : cases) {
     ImGui::NewFrame();
     DrawItem d;
@@ -223,7 +224,6 @@ TEST(ImGuiColours, ArePackedClampedAndRounded) {
     ASSERT_EQ(dl->VtxBuffer.Size, 4);
     EXPECT_EQ(dl->VtxBuffer[0].col, c.out) << c.in.r << " " << c.in.g << " " << c.in.b << " " << c.in.a;
   }
-  ImGui::DestroyContext(ctx);
 }
 
 }  // namespace
@@ -248,14 +248,7 @@ Geometry Draw(const std::vector<DrawItem>& items, ImGuiTextCache* cache) {
 // ImGui draws them afresh, also when other shapes before them move their
 // vertices along.
 TEST(ImGuiTextCacheTest, DrawsWhatImGuiDrawsFrameAfterFrame) {
-  ImGuiContext* ctx = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = ImVec2(400, 300);
-  io.DeltaTime = 1.f / 60;
-  unsigned char* px;
-  int w, h;
-  io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+  HeadlessImGui imgui(400, 300);
 
   DrawItem rect;
   rect.kind = DrawKind::Rect;
@@ -308,7 +301,6 @@ TEST(ImGuiTextCacheTest, DrawsWhatImGuiDrawsFrameAfterFrame) {
           << "vertex " << i;
     }
   }
-  ImGui::DestroyContext(ctx);
 }
 
 }  // namespace

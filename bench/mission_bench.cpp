@@ -132,7 +132,7 @@ struct BulletMission {
     for (eng::BoxCollider* c : colliders) {
       const eng::Transform& t = c->transform();
       const eng::Vector3 scale = t.lossyScale();
-      const eng::Vector3 half = c->size * scale * 0.5f;
+      const eng::Vector3 half = c->size.get() * scale * 0.5f;
       shapes.push_back(std::make_unique<btBoxShape>(B(glm::abs(half))));
       const eng::Quaternion q = t.rotation();
       btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), B(t.TransformPoint(c->center)));

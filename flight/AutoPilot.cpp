@@ -108,13 +108,13 @@ bool ShownAt(const std::vector<eng::Ref<eng::GameObject>>& list, std::size_t i) 
 // Half the height of an object's box, in world units.
 float HalfHeight(eng::GameObject& go) {
   const float sy = std::fabs(go.transform().lossyScale().y);
-  if (auto* box = go.GetComponent<eng::BoxCollider>()) return box->size.y * sy * 0.5f;
+  if (auto* box = go.GetComponent<eng::BoxCollider>()) return box->size->y * sy * 0.5f;
   return sy * 0.5f;
 }
 
 float TopOf(eng::GameObject& go) {
   float centre = go.transform().position().y;
-  if (auto* box = go.GetComponent<eng::BoxCollider>()) centre += box->center.y * go.transform().lossyScale().y;
+  if (auto* box = go.GetComponent<eng::BoxCollider>()) centre += box->center->y * go.transform().lossyScale().y;
   return centre + HalfHeight(go);
 }
 

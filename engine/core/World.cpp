@@ -502,10 +502,8 @@ void World::RunStep(StepList& list, const char* step, F&& call) {
   }
   bool partial = false;
   for (std::size_t k = 0; k < list.live.size(); ++k) {
-    // Components lie all over the heap: ask for the next ones and, once the
-    // next one is near, for its type's table of steps.
+    // Components lie all over the heap: ask for the one after next ahead.
     if (k + 2 < list.live.size()) __builtin_prefetch(list.live[k + 2]);
-    if (k + 1 < list.live.size()) __builtin_prefetch(*reinterpret_cast<void* const*>(list.live[k + 1]));
     Component* c = list.live[k];
     if (!c->live_) continue;
     const std::uint64_t seq = c->seq_;

@@ -1,118 +1,182 @@
 #include "engine/app/App.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
-#include <sstream>
+#include <CLI/CLI.hpp>
 
+#include <iostream>
+
+#include "engine/app/Command.h"
 #include "engine/app/Runner.h"
 
 namespace eng::app {
 
-std::string HelpText() {
-  return R"(dronehouse - fly a camera drone through the rooms of a house
-
-usage: dronehouse [options]                play (a window; the menu scene)
-       dronehouse --headless [options]     run without a window, display, GL or sound
-       dronehouse settings list|get KEY|set KEY TYPE VALUE|reset   (TYPE: int, float, string)
-
-options (any order, before or after a subcommand):
-  --headless           no window: fixed frame time, scripted input, log transcript
-  --scene NAME         scene to start in (default: the first of content/scenes.yaml)
-  --frames N           stop after N frames
-  --seconds S          stop after S seconds of frame time
-  --dt SECONDS         headless frame time (default 0.02)
-  --seed N             seed the randomness (runs repeat exactly)
-  --data-dir DIR       where progress is kept (default $XDG_DATA_HOME/dronehouse)
-  --content DIR        content folder (default: the game's content/)
-  --input FILE         scripted input timeline to play (see README)
-  --record FILE        write this run's input as a timeline
-  --log FILE           development log to FILE ("-": standard error)
-  --demo               the autoplay pilot plays a whole cycle
-  --level N            with --demo: play level N
-  --screenshot FILE    with --frames N: write a PNG of frame N and quit
-  --channel NAME       desktop host's distribution channel: Vivo, Oppo or Other (default Other)
-  --ads watch|skip     headless adverts: watched to the end or skipped (default watch)
-  --ad-delay S         seconds an advert takes headless (default 1)
-  --dev                development shortcuts on
-  --size WxH           window size (default 1280x800)
-  --fullscreen         start fullscreen
-  --help               this text
-)";
-}
-
 namespace {
 
-bool TakesValue(const std::string& opt) {
-  static const char* withValue[] = {"--scene", "--frames", "--seconds", "--dt", "--seed", "--data-dir", "--content",
-                                    "--input", "--record", "--log", "--level", "--screenshot", "--channel", "--ads",
-                                    "--ad-delay", "--size", "--version-delay"};
-  for (auto* w : withValue)
-    if (opt == w) return true;
-  return false;
+// A value out of a fixed set; the message lists the set the way a person says it.
+CLI::Validator OneOf(std::vector<std::string> values, std::string says) {
+  return CLI::Validator(
+      [values = std::move(values), says = std::move(says)](std::string& v) -> std::string {
+        for (const auto& x : values)
+          if (v == x) return {};
+        return "must be " + says + ", not '" + v + "'";
+      },
+      "", "");
 }
 
+// A number of type T, 0 or more. (CLI11's own range check prints its limits.)
 template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-  std::istringstream in(s);
-  in >> out;
-  return !in.fail() && in.eof();
+CLI::Validator NonNegative() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        T n{};
+        if (!v.empty() && v[0] == '-') return "must not be negative, not '" + v + "'";
+        if (!CLI::detail::lexical_cast(v, n)) return "'" + v + "' is not a number";
+        if (n < T{}) return "must not be negative, not '" + v + "'";
+        return {};
+      },
+      "", "");
+}
+
+// "WxH", each side at least 64 pixels.
+std::optional<std::pair<int, int>> ParseSize(const std::string& v) {
+  auto x = v.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  int w = 0, h = 0;
+  if (!CLI::detail::lexical_cast(v.substr(0, x), w) || !CLI::detail::lexical_cast(v.substr(x + 1), h)) return std::nullopt;
+  if (w < 64 || h < 64) return std::nullopt;
+  return std::pair{w, h};
+}
+
+constexpr const char* kFooter = R"(
+Examples:
+  dronehouse                                  play in a window, from the menu
+  dronehouse --demo                           the autoplay pilot plays one level through
+  dronehouse --headless --scene NAME --frames N
+  dronehouse settings list                    the stored progress
+Run 'dronehouse COMMAND --help' for a command's own words.)";
+
+// The whole command line, its values landing in `o`; every registered command
+// is a subcommand.
+std::unique_ptr<CLI::App> MakeParser(Options& o) {
+  auto app = std::make_unique<CLI::App>("dronehouse - fly a camera drone through the rooms of a house", "dronehouse");
+  // A repeated option's last value holds, so a script's defaults can be overridden.
+  app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  CLI::App& a = *app;
+  const char* run = "Run";
+  const char* headless = "Headless";
+  const char* window = "Window";
+  const char* demo = "Demo";
+  const char* host = "Desktop host";
+
+  a.add_option("--scene", o.scene, "scene to start in (default: the first of content/scenes.yaml)")
+      ->type_name("NAME")->group(run);
+  a.add_option_function<int>("--frames", [&o](const int& n) { o.frames = n; }, "stop after N frames")
+      ->type_name("N")->check(NonNegative<int>())->group(run);
+  a.add_option_function<double>("--seconds", [&o](const double& s) { o.seconds = s; },
+                                "stop after S seconds of frame time")
+      ->type_name("S")->check(NonNegative<double>())->group(run);
+  a.add_option_function<std::uint64_t>("--seed", [&o](const std::uint64_t& s) { o.seed = s; },
+                                       "seed the randomness (runs repeat exactly)")
+      ->type_name("N")->check(NonNegative<std::uint64_t>())->group(run);
+  a.add_option("--data-dir", o.dataDir, "where progress is kept (default $XDG_DATA_HOME/dronehouse)")
+      ->type_name("DIR")->group(run);
+  a.add_option("--content", o.contentDir, "content folder (default: the game's content/)")->type_name("DIR")->group(run);
+  a.add_option("--input", o.inputFile, "scripted input timeline to play (see README)")->type_name("FILE")->group(run);
+  a.add_option("--record", o.recordFile, "write this run's input as a timeline")->type_name("FILE")->group(run);
+  a.add_option("--log", o.logFile, "development log to FILE (\"-\": standard error)")->type_name("FILE")->group(run);
+  a.add_flag("--dev", o.dev, "development shortcuts on")->group(run);
+
+  a.add_flag("--headless", o.headless, "no window: fixed frame time, scripted input, log transcript")->group(headless);
+  a.add_option("--dt", o.dt, "headless frame time (default 0.02)")
+      ->type_name("SECONDS")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            float dt = 0;
+            if (!CLI::detail::lexical_cast(v, dt) || !(dt > 0 && dt <= 1)) return "must be in (0, 1], not '" + v + "'";
+            return {};
+          },
+          "", ""))
+      ->group(headless);
+  a.add_option("--ads", o.ads, "headless adverts: watched to the end or skipped (default watch)")
+      ->type_name("watch|skip")->check(OneOf({"watch", "skip"}, "watch or skip"))->group(headless);
+  a.add_option("--ad-delay", o.adDelay, "seconds an advert takes headless (default 1)")->type_name("S")->group(headless);
+
+  a.add_option_function<std::string>(
+       "--size",
+       [&o](const std::string& v) {
+         auto s = ParseSize(v);
+         o.width = s->first;
+         o.height = s->second;
+       },
+       "window size (default 1280x800)")
+      ->type_name("WxH")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            return ParseSize(v) ? std::string() : "must look like 1280x800 (at least 64x64), not '" + v + "'";
+          },
+          "", ""))
+      ->group(window);
+  a.add_flag("--fullscreen", o.fullscreen, "start fullscreen")->group(window);
+  a.add_option("--screenshot", o.screenshot, "with --frames N: write a PNG of frame N and quit")
+      ->type_name("FILE")->group(window);
+
+  a.add_flag("--demo", o.demo, "the autoplay pilot plays a whole cycle")->group(demo);
+  a.add_option_function<int>("--level", [&o](const int& n) { o.demoLevel = n; }, "with --demo: play level N")
+      ->type_name("N")->group(demo);
+
+  a.add_option("--channel", o.channel, "the distribution channel the host reports (default Other)")
+      ->type_name("Vivo|Oppo|Other")->check(OneOf({"Vivo", "Oppo", "Other"}, "Vivo, Oppo or Other"))->group(host);
+  // Seconds before the host's channel answer arrives; for tests of the wait.
+  a.add_option("--version-delay", o.versionDelay)->group("");
+
+  for (const CommandInfo& info : Commands()) {
+    CLI::App* sub = a.add_subcommand(info.name, info.summary);
+    std::shared_ptr<Command> cmd = info.make();
+    cmd->Define(*sub);
+    // Program-wide options may follow a command's words, at any depth.
+    std::function<void(CLI::App&)> fall = [&fall](CLI::App& c) {
+      c.fallthrough();
+      for (CLI::App* s : c.get_subcommands({})) fall(*s);
+    };
+    fall(*sub);
+    sub->parse_complete_callback([&o, cmd] { o.subcommand = cmd; });
+  }
+  // After the commands, which would inherit it.
+  a.footer(kFooter);
+  return app;
+}
+
+// The words of the chosen command: its name, its positional values, then the
+// same for the nested command chosen under it.
+void CollectWords(const CLI::App& c, std::vector<std::string>& words) {
+  words.push_back(c.get_name());
+  for (const CLI::Option* opt : c.get_options())
+    if (opt->get_positional())
+      for (const std::string& r : opt->results()) words.push_back(r);
+  for (const CLI::App* s : c.get_subcommands()) CollectWords(*s, words);
 }
 
 }  // namespace
 
+std::string HelpText() {
+  Options o;
+  return MakeParser(o)->help();
+}
+
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    std::string value;
-    if (a.rfind("--", 0) == 0) {
-      if (auto eq = a.find('='); eq != std::string::npos) {
-        value = a.substr(eq + 1);
-        a = a.substr(0, eq);
-      } else if (TakesValue(a)) {
-        if (i + 1 >= args.size()) return a + " needs a value";
-        value = args[++i];
-      }
-    }
-    auto number = [&](auto& out) -> std::optional<std::string> {
-      if (!ParseNumber(value, out)) return a + ": '" + value + "' is not a number";
-      return std::nullopt;
-    };
-    std::optional<std::string> err;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--demo") o.demo = true;
-    else if (a == "--dev") o.dev = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--scene") o.scene = value;
-    else if (a == "--frames") { int n; err = number(n); if (!err && n < 0) err = "--frames must not be negative"; o.frames = n; }
-    else if (a == "--seconds") { double s; err = number(s); o.seconds = s; }
-    else if (a == "--dt") { err = number(o.dt); if (!err && !(o.dt > 0 && o.dt <= 1)) err = "--dt must be in (0, 1]"; }
-    else if (a == "--seed") { std::uint64_t s; err = number(s); o.seed = s; }
-    else if (a == "--level") { int n; err = number(n); o.demoLevel = n; }
-    else if (a == "--ad-delay") { err = number(o.adDelay); }
-    else if (a == "--version-delay") { err = number(o.versionDelay); }
-    else if (a == "--data-dir") o.dataDir = value;
-    else if (a == "--content") o.contentDir = value;
-    else if (a == "--input") o.inputFile = value;
-    else if (a == "--record") o.recordFile = value;
-    else if (a == "--log") o.logFile = value;
-    else if (a == "--screenshot") o.screenshot = value;
-    else if (a == "--channel") {
-      if (value != "Vivo" && value != "Oppo" && value != "Other") err = "--channel must be Vivo, Oppo or Other";
-      o.channel = value;
-    } else if (a == "--ads") {
-      if (value != "watch" && value != "skip") err = "--ads must be watch or skip";
-      o.ads = value;
-    } else if (a == "--size") {
-      auto x = value.find('x');
-      if (x == std::string::npos || !ParseNumber(value.substr(0, x), o.width) ||
-          !ParseNumber(value.substr(x + 1), o.height) || o.width < 64 || o.height < 64)
-        err = "--size must look like 1280x800";
-    } else if (a.rfind("--", 0) == 0) err = "unknown option " + a + " (see --help)";
-    else o.command.push_back(a);
-    if (err) return err;
+  auto app = MakeParser(o);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // the parser takes them from the back
+  try {
+    app->parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    o.help = true;
+    o.helpText = app->help();
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    return std::string(e.what());
   }
+  for (const CLI::Option* opt : app->get_options())
+    if (!opt->get_positional() && opt->count() > 0) o.given.push_back(opt->get_name());
+  for (const CLI::App* s : app->get_subcommands()) CollectWords(*s, o.command);
   return std::nullopt;
 }
 
@@ -124,7 +188,7 @@ int Main(int argc, char** argv) {
     return 2;
   }
   if (o.help) {
-    std::cout << HelpText();
+    std::cout << o.helpText;
     return 0;
   }
   return Run(o, std::cout, std::cerr);

@@ -2,11 +2,14 @@
 // The dronehouse program: command line, headless runner, window loop,
 // subcommands.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng::app {
+
+class Command;
 
 struct Options {
   bool help = false;
@@ -31,12 +34,17 @@ struct Options {
   bool dev = false;
   int width = 1280, height = 800;
   bool fullscreen = false;
-  std::vector<std::string> command;  // a subcommand and its words ("settings", "list")
+  std::vector<std::string> command;     // a subcommand and its words, as given ("settings", "get", "KEY")
+  std::shared_ptr<Command> subcommand;  // the parsed subcommand, holding its own values
+  std::vector<std::string> given;       // the program-wide options given, by long name ("--frames")
+  std::string helpText;                 // with `help`: the help of the command asked about
 };
 
 // Parses the command line; options may stand in any order, before or after a
-// subcommand. Returns an error message, or nothing.
+// subcommand, as `--name value` or `--name=value`; a repeated option's last
+// value holds. Returns an error message, or nothing.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& out);
+// The program's --help.
 std::string HelpText();
 int Main(int argc, char** argv);
 

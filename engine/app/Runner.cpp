@@ -6,6 +6,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "engine/app/Command.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
@@ -91,13 +92,7 @@ void InstallModules(Engine& engine, const Options& o, bool windowed) {
 }
 
 int Run(const Options& given, std::ostream& out, std::ostream& err) {
-  if (!given.command.empty()) {
-    const Options& o = given;
-    if (o.command.front() == "settings")
-      return RunSettingsCommand({o.command.begin() + 1, o.command.end()}, DataDir(o), out, err);
-    err << "dronehouse: unknown command '" << o.command.front() << "' (see --help)\n";
-    return 2;
-  }
+  if (given.subcommand) return given.subcommand->Run(given, out, err);
   // The demo keeps its progress in a folder of its own unless told otherwise:
   // its unlocks are no player's.
   Options o = given;

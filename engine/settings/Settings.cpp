@@ -4,14 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
 #include <chrono>
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -276,17 +271,15 @@ fs::path DefaultDataDir() {
   return fs::current_path() / ".dronehouse";
 }
 
-namespace {
-fs::path PrepareDir(const fs::path& dir) {
+fs::path PrepareSettingsFile(const fs::path& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   ::chmod(dir.c_str(), 0700);
   return dir / kSettingsFileName;
 }
-}  // namespace
 
 SettingsModule* InstallSettings(Engine& engine, const fs::path& dataDir) {
-  fs::path file = dataDir.empty() ? fs::path() : PrepareDir(dataDir);
+  fs::path file = dataDir.empty() ? fs::path() : PrepareSettingsFile(dataDir);
   return engine.AddModule(std::make_unique<SettingsModule>(file));
 }
 
@@ -311,81 +304,5 @@ bool HasKey(std::string_view k) { return store().HasKey(k); }
 void DeleteKey(std::string_view k) { store().DeleteKey(k); }
 void DeleteAll() { store().DeleteAll(); }
 }  // namespace Settings
-
-// ---------------------------------------------------------------- command
-
-int RunSettingsCommand(const std::vector<std::string>& args, const fs::path& dataDir, std::ostream& out,
-                       std::ostream& err) {
-  auto usage = [&] {
-    err << "usage: dronehouse settings list | get KEY | set KEY int|float|string VALUE | reset\n";
-    return 2;
-  };
-  if (args.empty()) return usage();
-  const std::string& verb = args[0];
-  SettingsStore store(PrepareDir(dataDir.empty() ? DefaultDataDir() : dataDir));
-  if (!store.persistent()) {
-    err << "settings: cannot open " << store.file().string() << "\n";
-    return 1;
-  }
-  auto show = [&](const SettingsStore::Entry& e) {
-    switch (e.type) {
-      case SettingsStore::Type::Int: out << e.key << "\tint\t" << e.i << "\n"; break;
-      case SettingsStore::Type::Float: {
-        // The shortest text that reads back as the same float.
-        char buf[32];
-        auto end = std::to_chars(buf, buf + sizeof buf, e.f).ptr;
-        out << e.key << "\tfloat\t" << std::string_view(buf, end - buf) << "\n";
-        break;
-      }
-      case SettingsStore::Type::String: out << e.key << "\tstring\t" << e.s << "\n"; break;
-    }
-  };
-  if (verb == "list" && args.size() == 1) {
-    for (auto& e : store.All()) show(e);
-    return 0;
-  }
-  if (verb == "get" && args.size() == 2) {
-    for (auto& e : store.All())
-      if (e.key == args[1]) {
-        show(e);
-        return 0;
-      }
-    err << "settings: no key '" << args[1] << "'\n";
-    return 1;
-  }
-  if (verb == "set" && args.size() == 4) {
-    const std::string &key = args[1], &type = args[2], &value = args[3];
-    if (type == "int") {
-      char* end = nullptr;
-      errno = 0;
-      long long v = std::strtoll(value.c_str(), &end, 10);
-      if (value.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX) {
-        err << "settings: '" << value << "' is not a 32-bit int\n";
-        return 2;
-      }
-      store.SetInt(key, static_cast<std::int32_t>(v));
-    } else if (type == "float") {
-      char* end = nullptr;
-      errno = 0;
-      float v = std::strtof(value.c_str(), &end);
-      if (value.empty() || *end || errno == ERANGE || !std::isfinite(v)) {
-        err << "settings: '" << value << "' is not a finite 32-bit float\n";
-        return 2;
-      }
-      store.SetFloat(key, v);
-    } else if (type == "string") {
-      store.SetString(key, value);
-    } else {
-      err << "settings: TYPE must be int, float or string, not '" << type << "'\n";
-      return 2;
-    }
-    return store.Flush() ? 0 : 1;
-  }
-  if (verb == "reset" && args.size() == 1) {
-    store.DeleteAll();
-    return store.Flush() ? 0 : 1;
-  }
-  return usage();
-}
 
 }  // namespace eng

@@ -143,10 +143,8 @@ std::filesystem::path DefaultDataDir();
 SettingsModule* InstallSettings(Engine& engine, const std::filesystem::path& dataDir);
 inline constexpr const char* kSettingsFileName = "settings.db";
 
-// `dronehouse settings list|get KEY|set KEY TYPE VALUE|reset`; `args` are the
-// words after "settings". Returns the exit code.
-int RunSettingsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
-                       std::ostream& err);
+// Creates the data folder (user-only) and returns the store's file in it.
+std::filesystem::path PrepareSettingsFile(const std::filesystem::path& dataDir);
 
 // The store as game code sees it: the running engine's, or a process-wide
 // in-memory one where no engine has a settings module.

@@ -38,9 +38,9 @@ TEST(CommandLine, OptionsInAnyOrderAroundASubcommand) {
   EXPECT_EQ(*a.frames, 3);
   EXPECT_EQ(*b.seed, 7u);
   struct Bad { std::vector<std::string> args; const char* says; };
-  for (const Bad& bad : {Bad{{"--frames"}, "needs a value"}, Bad{{"--frames", "x"}, "not a number"},
+  for (const Bad& bad : {Bad{{"--frames"}, "--frames: 1 required"}, Bad{{"--frames", "x"}, "not a number"},
                          Bad{{"--dt", "0"}, "--dt"}, Bad{{"--channel", "Huawei"}, "Vivo, Oppo or Other"},
-                         Bad{{"--ads", "maybe"}, "watch or skip"}, Bad{{"--bogus"}, "unknown option"},
+                         Bad{{"--ads", "maybe"}, "watch or skip"}, Bad{{"--bogus"}, "not expected: --bogus"},
                          Bad{{"--size", "big"}, "1280x800"}}) {
     Options o;
     auto err = Parse(bad.args, o);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "DemoFixture.h"
+#include "engine/app/SettingsCommand.h"
 #include "core/Progress.h"
 #include "flight/JoystickMover.h"
 

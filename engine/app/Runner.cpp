@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/app/Command.h"
+#include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
@@ -15,7 +16,6 @@
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/Window.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UIModule.h"
 
@@ -137,14 +137,12 @@ int Run(const Options& given, std::ostream& out, std::ostream& err) {
       }
     }
     if (windowed) {
-      WindowOptions wo;
+      WindowLoopOptions wo;
       wo.width = o.width;
       wo.height = o.height;
       wo.fullscreen = o.fullscreen;
-      if (!o.screenshot.empty()) {
-        wo.screenshotPath = o.screenshot;
-        wo.screenshotFrame = o.frames ? *o.frames : 1;
-      }
+      wo.screenshotPath = o.screenshot;
+      wo.screenshotFrame = o.frames ? *o.frames : 1;
       return RunWindowLoop(engine, wo);
     }
     // --seconds is a whole number of fixed frames; summing float frame times

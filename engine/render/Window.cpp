@@ -11,7 +11,6 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/DrawItem.h"
@@ -349,55 +348,6 @@ void Window::Present(Engine& engine) {
   SDL_GL_SwapWindow(impl_->window);
 }
 
-int RunWindowLoop(Engine& engine, const WindowOptions& options) {
-  std::string error;
-  auto window = Window::Open(options, &error);
-  if (!window) {
-    Log::Write("window: " + error, Log::Level::Error);
-    return 1;
-  }
-  if (!window->AttachRenderer(engine)) {
-    Log::Write("window: the renderer cannot run on this OpenGL context", Log::Level::Error);
-    return 1;
-  }
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  // Without vsync the loop would spin; this keeps it near a display's rate.
-  const double minFrame = 1.0 / 240.0;
-  int frames = 0;
-  int code = 0;
-  while (!engine.quitRequested()) {
-    if (!window->PumpEvents(engine)) break;
-    if (window->minimised()) {
-      // The game holds still; the time away does not count as a frame.
-      SDL_WaitEventTimeout(nullptr, 100);
-      last = SDL_GetPerformanceCounter();
-      continue;
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-    if (dt < minFrame && options.screenshotPath.empty()) {
-      SDL_Delay(static_cast<Uint32>((minFrame - dt) * 1000.0));
-      now = SDL_GetPerformanceCounter();
-      dt = static_cast<double>(now - last) / static_cast<double>(freq);
-    }
-    last = now;
-    engine.Frame(static_cast<float>(dt));
-    ++frames;
-    if (!options.screenshotPath.empty() && frames >= std::max(1, options.screenshotFrame)) {
-      auto* r = engine.Get<RenderModule>();
-      if (r && r->SaveScreenshot(options.screenshotPath)) {
-        Log::Write("window: saved frame " + std::to_string(frames) + " to " + options.screenshotPath);
-      } else {
-        Log::Write("window: cannot write the screenshot " + options.screenshotPath, Log::Level::Error);
-        code = 1;
-      }
-      break;
-    }
-    window->Present(engine);
-    if (options.maxFrames > 0 && frames >= options.maxFrames) break;
-  }
-  return code;
-}
+void Window::WaitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms); }
 
 }  // namespace eng

@@ -11,15 +11,12 @@ namespace eng {
 class Engine;
 
 struct WindowOptions {
-  std::string screenshotPath;  // non-empty: write a PNG of frame screenshotFrame, then quit
-  int screenshotFrame = 1;     // 1 is the first frame
   int width = 1280;
   int height = 800;
   bool fullscreen = false;
   bool hidden = false;  // an off-screen context (tests, benchmarks)
   bool vsync = true;
   std::string title = "dronehouse";
-  int maxFrames = 0;  // above 0: quit after this many frames
 };
 
 class Window {
@@ -44,6 +41,8 @@ class Window {
   bool AttachRenderer(Engine& engine);
   // Copies the frame to the window and shows it.
   void Present(Engine& engine);
+  // Sleeps until an event arrives or `ms` milliseconds pass.
+  void WaitForEvent(int ms);
 
   struct Impl;
 
@@ -51,10 +50,5 @@ class Window {
   explicit Window(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
-
-// Runs frames with the real time between them (capped by the engine) until
-// the game quits or the window closes; with a screenshot path, saves that
-// frame and stops. Returns the exit code.
-int RunWindowLoop(Engine& engine, const WindowOptions& options);
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Window.h"
+#include "engine/app/WindowLoop.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UIModule.h"
 #include "engine/core/Registry.h"
@@ -246,7 +247,7 @@ TEST_F(GLRenderTest, WindowLoopWritesTheScreenshotOfTheAskedFrame) {
   world().CreateObject("Hud")->AddComponent<CornerBadge>();
   const fs::path png = fs::path(DH_BINARY_DIR) / "render_test_loop.png";
   fs::remove(png);
-  WindowOptions o;
+  WindowLoopOptions o;
   o.width = 160;
   o.height = 120;
   o.screenshotPath = png.string();
@@ -270,7 +271,7 @@ TEST_F(GLRenderTest, WindowLoopWritesTheScreenshotOfTheAskedFrame) {
   stbi_image_free(data);
 
   // Without a screenshot a frame limit ends the loop.
-  WindowOptions limited;
+  WindowLoopOptions limited;
   limited.width = 64;
   limited.height = 48;
   limited.maxFrames = 2;

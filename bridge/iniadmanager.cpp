@@ -15,9 +15,9 @@ void iniadmanager::kefu() { AndroidTool::single()->KeFu(); }
 void iniadmanager::moregame() { AndroidTool::single()->MoreGame(); }
 
 DH_COMPONENT(iniadmanager) {
-  t.field("kefuobj", &iniadmanager::kefuobj);
-  t.field("moregameobj", &iniadmanager::moregameobj);
+  t.field("kefuobj", &iniadmanager::kefuobj).required();
+  t.field("moregameobj", &iniadmanager::moregameobj).required();
   t.method("ShowChartboost", &iniadmanager::ShowChartboost);
-  t.method("kefu", &iniadmanager::kefu);
-  t.method("moregame", &iniadmanager::moregame);
+  t.method("kefu", &iniadmanager::kefu).bound();
+  t.method("moregame", &iniadmanager::moregame).bound();
 }

@@ -3,7 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 
-DH_COMPONENT(DroneBase) { t.field("drone", &DroneBase::drone); }
+DH_COMPONENT(DroneBase) { t.field("drone", &DroneBase::drone).required(); }
 
 void DroneBase::Update() {
   eng::Transform* d = drone.get();

@@ -6,15 +6,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 DH_COMPONENT(DroneController) {
-  t.field("m_propellers", &DroneController::m_propellers);
-  t.field("m_propellerBlades", &DroneController::m_propellerBlades);
+  t.field("m_propellers", &DroneController::m_propellers).atLeast(1).allSet();
+  t.field("m_propellerBlades", &DroneController::m_propellerBlades).allSet();
   t.field("m_throttles", &DroneController::m_throttles);
   t.method("AllThrottleUp", &DroneController::AllThrottleUp);
   t.method("AllThrottleDown", &DroneController::AllThrottleDown);
+  t.needsOnObject<eng::Rigidbody>("a rigid body");
 }
 
 void DroneController::Start() { m_body = eng::Ref<eng::Rigidbody>(GetComponent<eng::Rigidbody>()); }

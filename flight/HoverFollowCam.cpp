@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 
 DH_COMPONENT(HoverFollowCam) {
-  t.field("player", &HoverFollowCam::player);
-  t.field("camPos", &HoverFollowCam::camPos);
+  t.field("player", &HoverFollowCam::player).required();
+  t.field("camPos", &HoverFollowCam::camPos).required();
   t.field("smoothRate", &HoverFollowCam::smoothRate);
   t.field("verticalLookOffset", &HoverFollowCam::verticalLookOffset);
   t.field("thisCameraMode", &HoverFollowCam::thisCameraMode);

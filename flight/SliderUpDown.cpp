@@ -11,17 +11,17 @@
 #include "missions/JustCheckCollision.h"
 
 DH_COMPONENT(SliderUpDown) {
-  t.field("Controller", &SliderUpDown::Controller);
+  t.field("Controller", &SliderUpDown::Controller).required();
   t.field("Drone", &SliderUpDown::Drone);
-  t.field("GamePanel", &SliderUpDown::GamePanel);
-  t.field("PausePanel", &SliderUpDown::PausePanel);
-  t.field("videopanel", &SliderUpDown::videopanel);
-  t.field("JoyStickControl", &SliderUpDown::JoyStickControl);
+  t.field("GamePanel", &SliderUpDown::GamePanel).required();
+  t.field("PausePanel", &SliderUpDown::PausePanel).required();
+  t.field("videopanel", &SliderUpDown::videopanel).length(2).allSet();
+  t.field("JoyStickControl", &SliderUpDown::JoyStickControl).required();
   t.field("SliderFlage", &SliderUpDown::SliderFlage);
-  t.method("mouseDn", &SliderUpDown::mouseDn);
-  t.method("MUSUP", &SliderUpDown::MUSUP);
-  t.method("PauseButton", &SliderUpDown::PauseButton);
-  t.method("ResumeButton", &SliderUpDown::ResumeButton);
+  t.method("mouseDn", &SliderUpDown::mouseDn).bound();
+  t.method("MUSUP", &SliderUpDown::MUSUP).bound();
+  t.method("PauseButton", &SliderUpDown::PauseButton).bound();
+  t.method("ResumeButton", &SliderUpDown::ResumeButton).bound();
 }
 
 namespace {

@@ -4,9 +4,9 @@
 #include "engine/core/Registry.h"
 
 DH_COMPONENT(SwitchingCamera) {
-  t.field("CamInside", &SwitchingCamera::CamInside);
+  t.field("CamInside", &SwitchingCamera::CamInside).length(2).allSet();
   t.field("InsideCam", &SwitchingCamera::InsideCam);
-  t.method("SwitchCamInSide", &SwitchingCamera::SwitchCamInSide);
+  t.method("SwitchCamInSide", &SwitchingCamera::SwitchCamInSide).bound();
 }
 
 void SwitchingCamera::Start() { InsideCam = 0; }

@@ -5,8 +5,8 @@
 
 DH_COMPONENT(TimeCam) {
   t.field("timevar", &TimeCam::timevar);
-  t.method("CamBtnPress", &TimeCam::CamBtnPress);
-  t.method("CamBtnUp", &TimeCam::CamBtnUp);
+  t.method("CamBtnPress", &TimeCam::CamBtnPress).bound();
+  t.method("CamBtnUp", &TimeCam::CamBtnUp).bound();
 }
 
 void TimeCam::Start() { eng::Time::SetTimeScale(1.f); }

@@ -10,8 +10,10 @@
 #include "menu/PreviewMove.h"
 
 DH_COMPONENT(AirCraftController) {
-  t.field("Normal", &AirCraftController::Normal);
-  t.method("changeSprite", &AirCraftController::changeSprite);
+  t.field("Normal", &AirCraftController::Normal).atLeast(2).allSet();
+  t.method("changeSprite", &AirCraftController::changeSprite).bound();
+  t.needsName(AirCraftController::buttonName);
+  t.needsName(AirCraftController::previewName);
 }
 
 void AirCraftController::Start() { count = 1; }

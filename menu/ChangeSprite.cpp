@@ -6,7 +6,10 @@
 #include "engine/core/Time.h"
 #include "menu/PreviewMove.h"
 
-DH_COMPONENT(ChangeSprite) { t.method("OnClickGetHight", &ChangeSprite::OnClickGetHight); }
+DH_COMPONENT(ChangeSprite) {
+  t.method("OnClickGetHight", &ChangeSprite::OnClickGetHight).bound();
+  t.needsName(ChangeSprite::previewName);
+}
 
 void ChangeSprite::OnClickGetHight() {
   Debug::Log("Clicking");

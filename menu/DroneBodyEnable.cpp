@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/settings/Settings.h"
 
-DH_COMPONENT(DroneBodyEnable) { t.field("DroneBody", &DroneBodyEnable::DroneBody); }
+DH_COMPONENT(DroneBodyEnable) { t.field("DroneBody", &DroneBodyEnable::DroneBody).length(3).allSet(); }
 
 void DroneBodyEnable::Start() {
   // The previous scene may have been left paused.

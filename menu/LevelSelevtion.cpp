@@ -10,17 +10,17 @@
 #include "menu/AdManager.h"
 
 DH_COMPONENT(LevelSelevtion) {
-  t.field("UnlockBoard", &LevelSelevtion::UnlockBoard);
-  t.field("UnlockButton", &LevelSelevtion::UnlockButton);
-  t.field("Panel", &LevelSelevtion::Panel);
-  t.field("de_aztec_UnLockedButton", &LevelSelevtion::de_aztec_UnLockedButton);
-  t.field("de_aztec_LockedButton", &LevelSelevtion::de_aztec_LockedButton);
-  t.method("ShowUnLockBoard", &LevelSelevtion::ShowUnLockBoard);
-  t.method("NextPenal01", &LevelSelevtion::NextPenal01);
-  t.method("NextPenal02", &LevelSelevtion::NextPenal02);
-  t.method("BackPanal01", &LevelSelevtion::BackPanal01);
-  t.method("BackPanal02", &LevelSelevtion::BackPanal02);
-  t.method("BackToManuButton", &LevelSelevtion::BackToManuButton);
+  t.field("UnlockBoard", &LevelSelevtion::UnlockBoard).required();
+  t.field("UnlockButton", &LevelSelevtion::UnlockButton).required();
+  t.field("Panel", &LevelSelevtion::Panel).length(3).allSet();
+  t.field("de_aztec_UnLockedButton", &LevelSelevtion::de_aztec_UnLockedButton).length(18).allSet();
+  t.field("de_aztec_LockedButton", &LevelSelevtion::de_aztec_LockedButton).length(18).allSet();
+  t.method("ShowUnLockBoard", &LevelSelevtion::ShowUnLockBoard).bound();
+  t.method("NextPenal01", &LevelSelevtion::NextPenal01).bound();
+  t.method("NextPenal02", &LevelSelevtion::NextPenal02).bound();
+  t.method("BackPanal01", &LevelSelevtion::BackPanal01).bound();
+  t.method("BackPanal02", &LevelSelevtion::BackPanal02).bound();
+  t.method("BackToManuButton", &LevelSelevtion::BackToManuButton).bound();
 }
 
 namespace {

@@ -9,31 +9,31 @@
 #include "engine/settings/Settings.h"
 
 DH_COMPONENT(Main_Manu_Script) {
-  t.field("AllPrefebs", &Main_Manu_Script::AllPrefebs);
-  t.method("PlayBtn", &Main_Manu_Script::PlayBtn);
-  t.method("GO_FAQ_Buttton", &Main_Manu_Script::GO_FAQ_Buttton);
-  t.method("FAQ_Back_Button", &Main_Manu_Script::FAQ_Back_Button);
-  t.method("StoreButton", &Main_Manu_Script::StoreButton);
-  t.method("StoreBackButton", &Main_Manu_Script::StoreBackButton);
-  t.method("Exit", &Main_Manu_Script::Exit);
-  t.method("BottelBtnWork", &Main_Manu_Script::BottelBtnWork);
-  t.method("GlassButton", &Main_Manu_Script::GlassButton);
-  t.method("KnifeButton", &Main_Manu_Script::KnifeButton);
-  t.method("FruitButton", &Main_Manu_Script::FruitButton);
-  t.method("JuiceButton", &Main_Manu_Script::JuiceButton);
-  t.method("PlateButton", &Main_Manu_Script::PlateButton);
-  t.method("BottleButtonLiving", &Main_Manu_Script::BottleButtonLiving);
-  t.method("CanButtonLiving", &Main_Manu_Script::CanButtonLiving);
-  t.method("CoffeeButtonLiving", &Main_Manu_Script::CoffeeButtonLiving);
-  t.method("GlassButtonLiving", &Main_Manu_Script::GlassButtonLiving);
-  t.method("MagzineButtonLiving", &Main_Manu_Script::MagzineButtonLiving);
-  t.method("BookButtonLiving", &Main_Manu_Script::BookButtonLiving);
-  t.method("MouseButtonComputer", &Main_Manu_Script::MouseButtonComputer);
-  t.method("TabButtonComputer", &Main_Manu_Script::TabButtonComputer);
-  t.method("USBButtonComputer", &Main_Manu_Script::USBButtonComputer);
-  t.method("MobileButtonComputer", &Main_Manu_Script::MobileButtonComputer);
-  t.method("CoffeeButtonComputer", &Main_Manu_Script::CoffeeButtonComputer);
-  t.method("BooksButtonComputer", &Main_Manu_Script::BooksButtonComputer);
+  t.field("AllPrefebs", &Main_Manu_Script::AllPrefebs).length(5).allSet();
+  t.method("PlayBtn", &Main_Manu_Script::PlayBtn).bound();
+  t.method("GO_FAQ_Buttton", &Main_Manu_Script::GO_FAQ_Buttton).bound();
+  t.method("FAQ_Back_Button", &Main_Manu_Script::FAQ_Back_Button).bound();
+  t.method("StoreButton", &Main_Manu_Script::StoreButton).bound();
+  t.method("StoreBackButton", &Main_Manu_Script::StoreBackButton).bound();
+  t.method("Exit", &Main_Manu_Script::Exit).bound();
+  t.method("BottelBtnWork", &Main_Manu_Script::BottelBtnWork).bound();
+  t.method("GlassButton", &Main_Manu_Script::GlassButton).bound();
+  t.method("KnifeButton", &Main_Manu_Script::KnifeButton).bound();
+  t.method("FruitButton", &Main_Manu_Script::FruitButton).bound();
+  t.method("JuiceButton", &Main_Manu_Script::JuiceButton).bound();
+  t.method("PlateButton", &Main_Manu_Script::PlateButton).bound();
+  t.method("BottleButtonLiving", &Main_Manu_Script::BottleButtonLiving).bound();
+  t.method("CanButtonLiving", &Main_Manu_Script::CanButtonLiving).bound();
+  t.method("CoffeeButtonLiving", &Main_Manu_Script::CoffeeButtonLiving).bound();
+  t.method("GlassButtonLiving", &Main_Manu_Script::GlassButtonLiving).bound();
+  t.method("MagzineButtonLiving", &Main_Manu_Script::MagzineButtonLiving).bound();
+  t.method("BookButtonLiving", &Main_Manu_Script::BookButtonLiving).bound();
+  t.method("MouseButtonComputer", &Main_Manu_Script::MouseButtonComputer).bound();
+  t.method("TabButtonComputer", &Main_Manu_Script::TabButtonComputer).bound();
+  t.method("USBButtonComputer", &Main_Manu_Script::USBButtonComputer).bound();
+  t.method("MobileButtonComputer", &Main_Manu_Script::MobileButtonComputer).bound();
+  t.method("CoffeeButtonComputer", &Main_Manu_Script::CoffeeButtonComputer).bound();
+  t.method("BooksButtonComputer", &Main_Manu_Script::BooksButtonComputer).bound();
 }
 
 namespace {

@@ -6,8 +6,9 @@
 #include "menu/PreviewMove.h"
 
 DH_COMPONENT(SliderScript) {
-  t.field("SliderValue", &SliderScript::SliderValue);
-  t.method("ChangeCraft", &SliderScript::ChangeCraft);
+  t.field("SliderValue", &SliderScript::SliderValue).required();
+  t.method("ChangeCraft", &SliderScript::ChangeCraft).bound();
+  t.needsName(SliderScript::previewName);
 }
 
 void SliderScript::Update() {

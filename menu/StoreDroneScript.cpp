@@ -9,15 +9,15 @@
 #include "engine/settings/Settings.h"
 
 DH_COMPONENT(StoreDroneScript) {
-  t.field("DroneModels", &StoreDroneScript::DroneModels);
-  t.field("DroneModelsLock", &StoreDroneScript::DroneModelsLock);
-  t.method("GoBackDrone0", &StoreDroneScript::GoBackDrone0);
-  t.method("GoNextDrone2", &StoreDroneScript::GoNextDrone2);
-  t.method("GoBackDrone1", &StoreDroneScript::GoBackDrone1);
-  t.method("GoNextDrone3", &StoreDroneScript::GoNextDrone3);
-  t.method("Drone2PrefSet", &StoreDroneScript::Drone2PrefSet);
-  t.method("Drone3PrefSet", &StoreDroneScript::Drone3PrefSet);
-  t.method("Drone4PrefSet", &StoreDroneScript::Drone4PrefSet);
+  t.field("DroneModels", &StoreDroneScript::DroneModels).length(3).allSet();
+  t.field("DroneModelsLock", &StoreDroneScript::DroneModelsLock).length(3).allSet();
+  t.method("GoBackDrone0", &StoreDroneScript::GoBackDrone0).bound();
+  t.method("GoNextDrone2", &StoreDroneScript::GoNextDrone2).bound();
+  t.method("GoBackDrone1", &StoreDroneScript::GoBackDrone1).bound();
+  t.method("GoNextDrone3", &StoreDroneScript::GoNextDrone3).bound();
+  t.method("Drone2PrefSet", &StoreDroneScript::Drone2PrefSet).bound();
+  t.method("Drone3PrefSet", &StoreDroneScript::Drone3PrefSet).bound();
+  t.method("Drone4PrefSet", &StoreDroneScript::Drone4PrefSet).bound();
 }
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/settings/Settings.h"
 
 DH_COMPONENT(BettryScripts) {
-  t.field("BettryText", &BettryScripts::BettryText);
-  t.method("BettryFullForButton", &BettryScripts::BettryFullForButton);
+  t.field("BettryText", &BettryScripts::BettryText).required();
+  t.method("BettryFullForButton", &BettryScripts::BettryFullForButton).bound();
 }
 
 void BettryScripts::Start() {

@@ -3,7 +3,7 @@
 #include "engine/core/Registry.h"
 
 DH_COMPONENT(BottelText) {
-  t.field("AllText", &BottelText::AllText);
+  t.field("AllText", &BottelText::AllText).required();
   t.method("OnFunction", &BottelText::OnFunction);
   t.method("OffFunction", &BottelText::OffFunction);
 }

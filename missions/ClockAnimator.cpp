@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 
 DH_COMPONENT(ClockAnimator) {
-  t.field("hours", &ClockAnimator::hours);
-  t.field("minutes", &ClockAnimator::minutes);
-  t.field("seconds", &ClockAnimator::seconds);
+  t.field("hours", &ClockAnimator::hours).required();
+  t.field("minutes", &ClockAnimator::minutes).required();
+  t.field("seconds", &ClockAnimator::seconds).required();
 }
 
 void ClockAnimator::Turn(const eng::Ref<eng::Transform>& hand, float degrees, Shown& shown) {

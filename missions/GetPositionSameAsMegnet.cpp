@@ -3,7 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 
-DH_COMPONENT(GetPositionSameAsMegnet) { t.field("raycat", &GetPositionSameAsMegnet::raycat); }
+DH_COMPONENT(GetPositionSameAsMegnet) { t.field("raycat", &GetPositionSameAsMegnet::raycat).required(); }
 
 void GetPositionSameAsMegnet::Update() {
   eng::Transform* parent = transform().parent();

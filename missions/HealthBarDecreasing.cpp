@@ -1,11 +1,13 @@
 #include "missions/HealthBarDecreasing.h"
 
 #include "engine/core/Registry.h"
+#include "engine/ui/Image.h"
 #include "missions/OnCollisionShow.h"
 
 DH_COMPONENT(HealthBarDecreasing) {
   t.field("timeAmt", &HealthBarDecreasing::timeAmt);
   t.field("time", &HealthBarDecreasing::time);
+  t.needsOnObject<eng::Image>("an image");
 }
 
 void HealthBarDecreasing::Start() {

@@ -7,16 +7,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 
 DH_COMPONENT(JustCheckCollision) {
   t.field("NameOfCollidingObject", &JustCheckCollision::NameOfCollidingObject);
-  t.field("Health", &JustCheckCollision::Health);
-  t.field("ThreeHealthPngs", &JustCheckCollision::ThreeHealthPngs);
+  t.field("Health", &JustCheckCollision::Health).required();
+  t.field("ThreeHealthPngs", &JustCheckCollision::ThreeHealthPngs).length(3).allSet();
   t.field("HealthPng", &JustCheckCollision::HealthPng);
   t.field("Cruch", &JustCheckCollision::Cruch);
   t.method("HealthPngOffHere", &JustCheckCollision::HealthPngOffHere);
-  t.method("FullHealthButton", &JustCheckCollision::FullHealthButton);
+  t.method("FullHealthButton", &JustCheckCollision::FullHealthButton).bound();
+  t.needsOnObject<eng::AudioSource>("an audio source");
+  t.needsTag("Roof");
+  t.needsTag("floor");
 }
 
 namespace {

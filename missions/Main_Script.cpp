@@ -7,10 +7,10 @@
 #include "missions/_RectScript.h"
 
 DH_COMPONENT(Main_Script) {
-  t.field("AllObject", &Main_Script::AllObject);
-  t.field("Kitchen", &Main_Script::Kitchen);
-  t.field("Room", &Main_Script::Room);
-  t.field("ComputerTable", &Main_Script::ComputerTable);
+  t.field("AllObject", &Main_Script::AllObject).length(3).allSet();
+  t.field("Kitchen", &Main_Script::Kitchen).length(6).allSet();
+  t.field("Room", &Main_Script::Room).length(6).allSet();
+  t.field("ComputerTable", &Main_Script::ComputerTable).length(6).allSet();
 }
 
 void Main_Script::Start() {

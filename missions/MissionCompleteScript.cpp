@@ -10,9 +10,9 @@
 #include "missions/_RectScript.h"
 
 DH_COMPONENT(MissionCompleteScript) {
-  t.method("ManuButton", &MissionCompleteScript::ManuButton);
-  t.method("NextButton", &MissionCompleteScript::NextButton);
-  t.method("RestartButton", &MissionCompleteScript::RestartButton);
+  t.method("ManuButton", &MissionCompleteScript::ManuButton).bound();
+  t.method("NextButton", &MissionCompleteScript::NextButton).bound();
+  t.method("RestartButton", &MissionCompleteScript::RestartButton).bound();
 }
 
 namespace {

@@ -12,9 +12,10 @@
 DH_COMPONENT(MissionFaileCoding) {
   t.field("isMissionFailed", &MissionFaileCoding::isMissionFailed);
   t.method("isMissionFailedInvoke", &MissionFaileCoding::isMissionFailedInvoke);
-  t.method("MissionFailManuButton", &MissionFaileCoding::MissionFailManuButton);
-  t.method("RestartButtonMissionFailed", &MissionFaileCoding::RestartButtonMissionFailed);
+  t.method("MissionFailManuButton", &MissionFaileCoding::MissionFailManuButton).bound();
+  t.method("RestartButtonMissionFailed", &MissionFaileCoding::RestartButtonMissionFailed).bound();
   t.method("SameFun", &MissionFaileCoding::SameFun);
+  t.needsOnObject<eng::BoxCollider>("a box collider");
 }
 
 void MissionFaileCoding::Start() {

@@ -13,10 +13,10 @@
 #include "engine/settings/Settings.h"
 
 DH_COMPONENT(OnCollisionShow) {
-  t.field("three", &OnCollisionShow::three);
+  t.field("three", &OnCollisionShow::three).length(3).allSet();
   t.field("rand", &OnCollisionShow::rand);
   t.method("HelthOff", &OnCollisionShow::HelthOff);
-  t.method("HealthIncrease", &OnCollisionShow::HealthIncrease);
+  t.method("HealthIncrease", &OnCollisionShow::HealthIncrease).bound();
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/settings/Settings.h"
 
 DH_COMPONENT(PointingArrows) {
-  t.field("PoitingArrowsForGameObjct", &PointingArrows::PoitingArrowsForGameObjct);
+  t.field("PoitingArrowsForGameObjct", &PointingArrows::PoitingArrowsForGameObjct).length(5).allSet();
 }
 
 void PointingArrows::Start() {

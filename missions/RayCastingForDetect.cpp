@@ -8,21 +8,23 @@
 #include "engine/core/Transform.h"
 
 DH_COMPONENT(RayCastingForDetect) {
-  t.field("raycastObject", &RayCastingForDetect::raycastObject);
-  t.field("ChangeFXKitchen", &RayCastingForDetect::ChangeFXKitchen);
-  t.field("ChangeFXLivingRoom", &RayCastingForDetect::ChangeFXLivingRoom);
-  t.field("ChangeFXComputerTable", &RayCastingForDetect::ChangeFXComputerTable);
-  t.field("_RectsForPicking", &RayCastingForDetect::_RectsForPicking);
-  t.field("_RectsForPickingLivingRoom", &RayCastingForDetect::_RectsForPickingLivingRoom);
-  t.field("_RectsForPickingComputerTable", &RayCastingForDetect::_RectsForPickingComputerTable);
-  t.field("FollowArrowTwo", &RayCastingForDetect::FollowArrowTwo);
-  t.field("Insctruction", &RayCastingForDetect::Insctruction);
+  t.field("raycastObject", &RayCastingForDetect::raycastObject).required();
+  t.field("ChangeFXKitchen", &RayCastingForDetect::ChangeFXKitchen).length(6).allSet();
+  t.field("ChangeFXLivingRoom", &RayCastingForDetect::ChangeFXLivingRoom).length(6).allSet();
+  t.field("ChangeFXComputerTable", &RayCastingForDetect::ChangeFXComputerTable).length(6).allSet();
+  t.field("_RectsForPicking", &RayCastingForDetect::_RectsForPicking).length(6).allSet();
+  t.field("_RectsForPickingLivingRoom", &RayCastingForDetect::_RectsForPickingLivingRoom).length(6).allSet();
+  t.field("_RectsForPickingComputerTable", &RayCastingForDetect::_RectsForPickingComputerTable).length(6).allSet();
+  t.field("FollowArrowTwo", &RayCastingForDetect::FollowArrowTwo).length(2).allSet();
+  t.field("Insctruction", &RayCastingForDetect::Insctruction).length(3).allSet();
   t.field("FX", &RayCastingForDetect::FX);
-  t.method("DropButton", &RayCastingForDetect::DropButton);
+  t.method("DropButton", &RayCastingForDetect::DropButton).bound();
   t.method("OffFlageAfter4Sec", &RayCastingForDetect::OffFlageAfter4Sec);
   t.method("ObjetRectOff", &RayCastingForDetect::ObjetRectOff);
   t.method("OffTutorailPhase", &RayCastingForDetect::OffTutorailPhase);
   t.method("OffTutorailPhaseTwo", &RayCastingForDetect::OffTutorailPhaseTwo);
+  t.needsName("RayCasting Object");
+  t.needsTag("ThisObj");
 }
 
 namespace {

@@ -7,10 +7,10 @@
 #include "missions/RayCastingForDetect.h"
 
 DH_COMPONENT(RecArrows) {
-  t.field("ArrowsObj", &RecArrows::ArrowsObj);
-  t.field("ArrowsRec", &RecArrows::ArrowsRec);
-  t.field("Arow", &RecArrows::Arow);
-  t.field("Rec", &RecArrows::Rec);
+  t.field("ArrowsObj", &RecArrows::ArrowsObj).length(5).allSet();
+  t.field("ArrowsRec", &RecArrows::ArrowsRec).length(5).allSet();
+  t.field("Arow", &RecArrows::Arow).required();
+  t.field("Rec", &RecArrows::Rec).required();
   t.method("RectsForDes", &RecArrows::RectsForDes);
 }
 

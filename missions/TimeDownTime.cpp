@@ -6,11 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Time.h"
 
 DH_COMPONENT(TimeDownTime) {
   t.field("Minutes", &TimeDownTime::Minutes);
   t.field("Seconds", &TimeDownTime::Seconds);
+  t.needsOnObject<eng::Text>("a text label");
 }
 
 void TimeDownTime::Awake() {

@@ -11,9 +11,9 @@
 #include "missions/_RectScript.h"
 
 DH_COMPONENT(TimeScaleMissionFale) {
-  t.field("TwoObject", &TimeScaleMissionFale::TwoObject);
+  t.field("TwoObject", &TimeScaleMissionFale::TwoObject).length(9).allSet();
   t.field("isShown", &TimeScaleMissionFale::isShown);
-  t.method("HealthFullForButton", &TimeScaleMissionFale::HealthFullForButton);
+  t.method("HealthFullForButton", &TimeScaleMissionFale::HealthFullForButton).bound();
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/ObjectLists.h"
 #include "engine/core/Registry.h"
 
-DH_COMPONENT(TutorialSc) { t.field("Instr", &TutorialSc::Instr); }
+DH_COMPONENT(TutorialSc) { t.field("Instr", &TutorialSc::Instr).length(4).allSet(); }
 
 void TutorialSc::Start() {
   lists::SetShown(Instr, 0, false);

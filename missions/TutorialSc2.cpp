@@ -3,7 +3,7 @@
 #include "core/ObjectLists.h"
 #include "engine/core/Registry.h"
 
-DH_COMPONENT(TutorialSc2) { t.field("INss", &TutorialSc2::INss); }
+DH_COMPONENT(TutorialSc2) { t.field("INss", &TutorialSc2::INss).atLeast(1).allSet(); }
 
 void TutorialSc2::Start() { lists::SetShown(INss, 0, false); }
 

@@ -452,7 +452,21 @@ def scene():
     # and the wall clock.
     objs.append({"prefab": "RulesVolumes"})
     objs.append({"prefab": "RulesClock", "position": [-20, -5, 9.7]})
-    objs.append({"prefab": "RulesHud"})
+    # The display's health refill and fail-panel buttons call the drone's own
+    # collision component and the failure trigger's component, which the
+    # prefab cannot reach: the scene rewires them and drops the stand-ins.
+    objs.append({"prefab": "RulesHud", "overrides": [
+        {"object": "HealthVideo", "component": "Button",
+         "onClick": [{"target": "/Drone", "component": "JustCheckCollision", "method": "FullHealthButton"}]},
+        {"object": "HealthVideo", "remove": "JustCheckCollision"},
+        {"object": "EndPanels/FailPanel/MenuButton", "component": "Button",
+         "onClick": [{"target": "/RulesVolumes/MissionFailTrigger", "component": "MissionFaileCoding",
+                      "method": "MissionFailManuButton"}]},
+        {"object": "EndPanels/FailPanel/RestartButton", "component": "Button",
+         "onClick": [{"target": "/RulesVolumes/MissionFailTrigger", "component": "MissionFaileCoding",
+                      "method": "RestartButtonMissionFailed"}]},
+        {"object": "EndPanels", "remove": "MissionFaileCoding"},
+    ]})
     # Cameras, slow motion and guidance.
     add_cameras_and_guidance(objs)
     return {"objects": objs}

@@ -29,6 +29,14 @@ using RemapFn = std::function<GameObject*(GameObject*)>;
 class LoadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // `full` is the whole message; the parts say where, for tools that list them.
+  LoadError(const std::string& full, std::string objectPath, std::string componentName, std::string fieldName,
+            int atLine, std::string why)
+      : std::runtime_error(full), object(std::move(objectPath)), component(std::move(componentName)),
+        field(std::move(fieldName)), line(atLine), reason(std::move(why)) {}
+  std::string object, component, field;
+  int line = 0;
+  std::string reason;  // empty when only the whole message is known
 };
 
 // Names of an enum's values, in order from 0. Declare with DH_ENUM.

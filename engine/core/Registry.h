@@ -22,13 +22,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Requirements.h"
 
 namespace eng {
+
+struct Event;
 
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const YAML::Node&, LoadContext&)> read;
   std::function<void(Component&, const RemapFn&)> remap;  // instantiate: refs into the copied tree
+  std::function<FieldShape(const Component&)> shape;       // what it holds, for the scene check
+  std::function<const Event*(const Component&)> event;     // the field itself when it is a binding list
+  FieldNeed need;
 };
 
 // The one argument a method takes, if any.
@@ -39,6 +46,7 @@ struct MethodInfo {
   ArgKind arg = ArgKind::None;
   std::type_index argType = typeid(void);
   std::function<void(Component&, const std::any&)> call;  // throws std::bad_any_cast on a wrong argument
+  bool mustBeBound = false;  // some button or slider of the scene calls it on each such component
 };
 
 // Which per-frame steps a type defines; the world calls only those.
@@ -53,6 +61,7 @@ struct TypeInfo {
   std::function<std::shared_ptr<Component>(const Component&)> clone;  // copy for instantiate
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  SceneNeeds needs;
 
   const TypeInfo* base() const;
   const FieldInfo* FindField(std::string_view n) const;    // searches bases too
@@ -84,37 +93,129 @@ class Registry {
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
+// Rules on one declared field; the vector behind `info` may grow, so it is
+// reached by index.
+template <class M>
+class FieldRule {
+ public:
+  FieldRule(TypeInfo& info, std::size_t index) : info_(info), index_(index) {}
+  // A list that must hold exactly n entries.
+  FieldRule& length(std::size_t n) {
+    static_assert(detail::kIsList<M>, "length() is for list fields");
+    need().exactLength = n;
+    return *this;
+  }
+  // A list that must hold at least n entries.
+  FieldRule& atLeast(std::size_t n) {
+    static_assert(detail::kIsList<M>, "atLeast() is for list fields");
+    need().minLength = n;
+    return *this;
+  }
+  // Every entry of a list names something.
+  FieldRule& allSet() {
+    static_assert(detail::kIsList<M>, "allSet() is for list fields");
+    need().entriesSet = true;
+    return *this;
+  }
+  // A reference, content name or text that must not be left empty.
+  FieldRule& required() {
+    static_assert(!detail::kIsList<M>, "required() is for single fields; use atLeast() on lists");
+    need().mustBeSet = true;
+    return *this;
+  }
+
+ private:
+  FieldNeed& need() { return info_.fields[index_].need; }
+  TypeInfo& info_;
+  std::size_t index_;
+};
+
+class MethodRule {
+ public:
+  MethodRule(TypeInfo& info, std::size_t index) : info_(info), index_(index) {}
+  // A handler that a button or slider of the scene must call on every
+  // component of this type.
+  MethodRule& bound() {
+    info_.methods[index_].mustBeBound = true;
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+  std::size_t index_;
+};
+
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class M>
-  TypeBuilder& field(const char* name, M T::*member) {
+  FieldRule<M> field(const char* name, M T::*member) {
     info_.fields.push_back(FieldInfo{
         name,
         [member](Component& c, const YAML::Node& n, LoadContext& ctx) {
           FieldCodec<M>::Read(n, static_cast<T&>(c).*member, ctx);
         },
-        [member](Component& c, const RemapFn& fn) { FieldCodec<M>::Remap(static_cast<T&>(c).*member, fn); }});
-    return *this;
+        [member](Component& c, const RemapFn& fn) { FieldCodec<M>::Remap(static_cast<T&>(c).*member, fn); },
+        [member](const Component& c) { return detail::ShapeOf<M>::Of(static_cast<const T&>(c).*member); },
+        [member](const Component& c) -> const Event* {
+          if constexpr (std::is_same_v<M, Event>) return &(static_cast<const T&>(c).*member);
+          else return nullptr;
+        },
+        {}});
+    return FieldRule<M>(info_, info_.fields.size() - 1);
   }
 
   template <class C>
-  TypeBuilder& method(const char* name, void (C::*fn)()) {
+  MethodRule method(const char* name, void (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
     info_.methods.push_back(MethodInfo{name, ArgKind::None, typeid(void),
                                        [fn](Component& c, const std::any&) { (static_cast<T&>(c).*fn)(); }});
-    return *this;
+    return MethodRule(info_, info_.methods.size() - 1);
   }
 
   template <class C, class A>
-  TypeBuilder& method(const char* name, void (C::*fn)(A)) {
+  MethodRule method(const char* name, void (C::*fn)(A)) {
     static_assert(std::is_base_of_v<C, T>);
     using Arg = std::remove_cvref_t<A>;
     info_.methods.push_back(MethodInfo{name, KindOf<Arg>(), typeid(Arg), [fn](Component& c, const std::any& a) {
                                          (static_cast<T&>(c).*fn)(std::any_cast<const Arg&>(a));
                                        }});
+    return MethodRule(info_, info_.methods.size() - 1);
+  }
+
+  // Some object of the scene carries this tag.
+  TypeBuilder& needsTag(std::string tag) {
+    info_.needs.tags.push_back(std::move(tag));
+    return *this;
+  }
+  // Some object of the scene has this name (or this path, when it starts with "/"):
+  // the component looks it up by name.
+  TypeBuilder& needsName(std::string name) {
+    info_.needs.names.push_back(std::move(name));
+    return *this;
+  }
+  // The component's own object carries a component of type C for which
+  // `pred` holds ("a trigger collider", "a body").
+  template <class C, class P>
+  TypeBuilder& needsOnObject(std::string what, P pred) {
+    info_.needs.onObject.push_back(ObjectNeed{std::move(what), [pred](const Component& self) {
+                                                for (C* c : self.gameObject().GetComponents<C>())
+                                                  if (pred(*c)) return true;
+                                                return false;
+                                              }});
+    return *this;
+  }
+  template <class C>
+  TypeBuilder& needsOnObject(std::string what) {
+    return needsOnObject<C>(std::move(what), [](const C&) { return true; });
+  }
+  // The component's own object passes `pred` (its tag, its name).
+  template <class P>
+  TypeBuilder& needsOwn(std::string what, P pred) {
+    info_.needs.onObject.push_back(
+        ObjectNeed{std::move(what), [pred](const Component& self) { return pred(self.gameObject()); }});
     return *this;
   }
 

@@ -120,7 +120,7 @@ struct Given {
 
 // The keys of one object entry.
 struct ObjectKeys {
-  Given name, tag, layer, active, position, rotation, scale, components, children, prefab;
+  Given name, tag, layer, active, position, rotation, scale, components, children, prefab, overrides;
   Given* Slot(const std::string& k) {
     if (k == "name") return &name;
     if (k == "tag") return &tag;
@@ -132,6 +132,7 @@ struct ObjectKeys {
     if (k == "components") return &components;
     if (k == "children") return &children;
     if (k == "prefab") return &prefab;
+    if (k == "overrides") return &overrides;
     return nullptr;
   }
 };
@@ -222,7 +223,7 @@ class FileLoad final : public LoadContext {
     if (!where_.component.empty()) at += " component '" + where_.component + "'";
     if (!where_.field.empty()) at += " field '" + where_.field + "'";
     if (!at.empty()) s += ":" + at;
-    throw LoadError(s + ": " + message);
+    throw LoadError(s + ": " + message, where_.object, where_.component, where_.field, line, message);
   }
 
   static int LineOf(const YAML::Node& n) { return n.IsDefined() && n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
@@ -339,9 +340,11 @@ class FileLoad final : public LoadContext {
       go->SetName(name);
       Adopt(go, parent);
       ApplyCommon(*go, k);
+      if (k.overrides.IsDefined()) ApplyOverrides(*go, k.overrides);
       where_.object = parentPath;
       return;
     }
+    if (k.overrides.IsDefined()) Fail(k.overrides, "only a prefab copy takes overrides");
 
     std::string name = "GameObject";
     if (k.name.IsDefined()) name = Text(k.name, "a name");
@@ -368,6 +371,60 @@ class FileLoad final : public LoadContext {
       }
     }
     where_.object = parentPath;
+  }
+
+  // Changes to one copy of a prefab, so that a scene can wire a shared piece
+  // into itself:
+  //   overrides:
+  //     - object: Panel/Button    # below the copy; "" or omitted: the copy itself
+  //       component: Button
+  //       onClick: [...]          # fields, read as in a component entry
+  //     - object: Panel/Button
+  //       remove: Helper          # takes that component off the copy
+  void ApplyOverrides(GameObject& copy, const YAML::Node& list) {
+    if (!list.IsSequence()) Fail(list, "'overrides' must be a list, found " + detail::Describe(list));
+    const std::string copyPath = where_.object;
+    for (const auto& o : list) {
+      where_ = Where{copyPath, "", "", LineOf(o) ? LineOf(o) : where_.line};
+      if (!o.IsMap()) Fail(o, "expected an override (a map with 'object'), found " + detail::Describe(o));
+      GameObject* target = &copy;
+      const YAML::Node objectNode = o["object"];
+      if (objectNode && !objectNode.IsNull()) {
+        const std::string rel = Text(objectNode, "a path below the copy");
+        if (!rel.empty()) {
+          target = ResolvePath(copyPath + "/" + rel);
+          if (!target) Fail(objectNode, "no object '" + rel + "' in this copy");
+        }
+      }
+      where_.object = target->path();
+      const YAML::Node removeNode = o["remove"], componentNode = o["component"];
+      if (removeNode) {
+        const std::string type = Text(removeNode, "a component type");
+        Component* c = target->GetComponentByName(type);
+        if (!c) Fail(removeNode, "no component '" + type + "' to remove");
+        world_.DestroyImmediate(c);
+        if (componentNode) Fail(componentNode, "an override either removes a component or changes one");
+        continue;
+      }
+      if (!componentNode) Fail(o, "an override names a 'component' to change or one to 'remove'");
+      const std::string type = Text(componentNode, "a component type");
+      where_.component = type;
+      Component* comp = target->GetComponentByName(type);
+      if (!comp) Fail(componentNode, "no component '" + type + "' on this object");
+      const TypeInfo* info = comp->typeInfo();
+      for (auto it = o.begin(); it != o.end(); ++it) {
+        const std::string key = it->first.Scalar();
+        if (key == "object" || key == "component") continue;
+        where_.field = key;
+        where_.line = LineOf(it->first);
+        const FieldInfo* fi = info ? info->FindField(key) : nullptr;
+        if (!fi) Fail(it->first, "no field '" + key + "' on '" + type + "'");
+        fi->read(*comp, it->second, *this);
+      }
+      where_.field.clear();
+      where_.component.clear();
+    }
+    where_.object = copyPath;
   }
 
   void ReadComponent(const YAML::Node& c, GameObject& go) {
@@ -470,7 +527,8 @@ GameObject* PrefabTemplate(World& world, Content& content, const std::string& na
   return tmpl;
 }
 
-std::vector<GameObject*> LoadInto(World& world, Content& content, const std::string& text, const std::string& file) {
+std::vector<GameObject*> LoadInto(World& world, Content& content, const std::string& text, const std::string& file,
+                                  bool activate) {
   FileLoad load(world, content, file, nullptr);
   try {
     load.Run(text);
@@ -482,7 +540,7 @@ std::vector<GameObject*> LoadInto(World& world, Content& content, const std::str
     throw;
   }
   // Awake and OnEnable in file order, every reference already set.
-  world.Activate(load.roots());
+  if (activate) world.Activate(load.roots());
   std::vector<GameObject*> roots;
   for (const auto& r : load.createdRoots())
     if (GameObject* g = r.get()) roots.push_back(g);
@@ -491,18 +549,19 @@ std::vector<GameObject*> LoadInto(World& world, Content& content, const std::str
 
 }  // namespace
 
-std::vector<GameObject*> LoadSceneFile(World& world, Content& content, const std::filesystem::path& file) {
+std::vector<GameObject*> LoadSceneFile(World& world, Content& content, const std::filesystem::path& file,
+                                       bool activate) {
   const std::string shown = DisplayName(content, file);
   std::string text;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec) || !ReadText(file, text))
     throw LoadError(shown + ": scene file not found or unreadable");
-  return LoadInto(world, content, text, shown);
+  return LoadInto(world, content, text, shown, activate);
 }
 
 std::vector<GameObject*> LoadSceneText(World& world, Content& content, const std::string& text,
                                        const std::string& fileName) {
-  return LoadInto(world, content, text, fileName);
+  return LoadInto(world, content, text, fileName, true);
 }
 
 GameObject* LoadPrefab(World& world, Content& content, const std::string& name) {

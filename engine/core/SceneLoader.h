@@ -35,8 +35,10 @@
 namespace eng {
 
 // Loads a scene file into the world and brings its objects to life; returns
-// the new roots.
-std::vector<GameObject*> LoadSceneFile(World& world, Content& content, const std::filesystem::path& file);
+// the new roots. With `activate` false the objects are made and wired but get
+// no Awake or OnEnable (tools that only inspect a scene).
+std::vector<GameObject*> LoadSceneFile(World& world, Content& content, const std::filesystem::path& file,
+                                       bool activate = true);
 // Same, from text (tests); `fileName` is used in messages.
 std::vector<GameObject*> LoadSceneText(World& world, Content& content, const std::string& text,
                                        const std::string& fileName);

@@ -1,0 +1,31 @@
+// `dronehouse check`: one line per fault on standard output, exit 1 when
+// there is any, exit 0 and a short all-clear otherwise.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/TempDir.h"
+#include "engine/app/CheckCommand.h"
+
+namespace {
+
+TEST(CheckCommand, ExitCodeAndLinesFollowTheFaults) {
+  TempDir dir("dh-checkcmd");
+  std::filesystem::create_directories(dir.path / "scenes");
+  std::ofstream(dir.path / "scenes" / "Good.yaml") << "objects:\n  - name: Camera\n    components:\n      - type: Camera\n";
+  std::ofstream(dir.path / "scenes" / "Bad.yaml")
+      << "objects:\n  - name: Cam\n    components:\n      - type: Camera\n        fieldOfVeiw: 60\n";
+  std::ostringstream out, err;
+  EXPECT_EQ(eng::app::RunCheckCommand({"Good"}, dir.path.string(), out, err), 0);
+  EXPECT_EQ(out.str(), "checked 1 scene: no faults\n");
+
+  out.str("");
+  err.str("");
+  // No names: every scene file is checked.
+  EXPECT_EQ(eng::app::RunCheckCommand({}, dir.path.string(), out, err), 1);
+  EXPECT_EQ(out.str(), "Bad:/Cam:Camera:fieldOfVeiw: no field 'fieldOfVeiw' on 'Camera' (line 5)\n");
+  EXPECT_EQ(err.str(), "dronehouse check: 1 fault in 2 scenes\n");
+}
+
+}  // namespace

@@ -22,6 +22,8 @@ FLOOR_TOP = -15.5
 CEILING = -1.5
 WALL_H = CEILING - FLOOR_TOP
 WALL_Y = (CEILING + FLOOR_TOP) / 2
+DOOR_HALF = 4.5
+DOOR_TOP = -3.0
 
 # ---------------------------------------------------------------- YAML output
 
@@ -131,12 +133,14 @@ def house():
     ]:
         ch.append(piece("HouseWall", name, c, s))
     # Partitions: kitchen | living room at x = -10, living room | computer room at x = 10,
-    # each with a doorway z in [-3, 3] up to y = -5.5.
-    door_top = -5.5
+    # each with a wide, tall doorway (z in [-DOOR_HALF, DOOR_HALF] up to y = DOOR_TOP), so
+    # that the follow camera, trailing the drone through it, stays in the opening.
+    wing = 10 - DOOR_HALF
     for x, name in [(-10, "Wall"), (10, "Other_Room")]:
-        ch.append(piece("HouseWall", name, (x, WALL_Y, -6.5), (0.5, WALL_H, 7)))
-        ch.append(piece("HouseWall", name, (x, WALL_Y, 6.5), (0.5, WALL_H, 7)))
-        ch.append(piece("HouseWall", name, (x, (door_top + CEILING) / 2, 0), (0.5, CEILING - door_top, 6)))
+        ch.append(piece("HouseWall", name, (x, WALL_Y, -(DOOR_HALF + wing / 2)), (0.5, WALL_H, wing)))
+        ch.append(piece("HouseWall", name, (x, WALL_Y, DOOR_HALF + wing / 2), (0.5, WALL_H, wing)))
+        ch.append(piece("HouseWall", name, (x, (DOOR_TOP + CEILING) / 2, 0),
+                        (0.5, CEILING - DOOR_TOP, 2 * DOOR_HALF)))
     return {"name": "House", "children": ch}
 
 
@@ -350,10 +354,14 @@ def add_cameras_and_guidance(objs):
     # magnet. The camera button switches between the two; the slow button
     # slows the game while held.
     drone = by_name[DRONE]
-    drone["children"].append({"name": "CamPos", "position": [0, 2.5, -6]})
+    # Close enough that the rooms hold it behind the drone almost everywhere;
+    # where a wall or the ceiling still comes between, the line-of-sight
+    # keeper pulls the camera in along the way from the drone.
+    drone["children"].append({"name": "CamPos", "position": [0, 2.0, -4.5]})
     main = by_name["Main Camera"]
     main["components"].append({"type": "HoverFollowCam", "player": "/" + DRONE, "camPos": "/%s/CamPos" % DRONE,
                                "smoothRate": 8, "verticalLookOffset": 0.5, "thisCameraMode": "normalMode"})
+    main["components"].append({"type": "CameraLineOfSight", "radius": 0.25})
     drone["children"].append({"name": "Inside Camera", "tag": "MainCamera", "active": False,
                               "position": [0, -0.25, 0.4], "rotation": [55, 0, 0],
                               "components": [dict(main["components"][0])]})
@@ -414,7 +422,7 @@ def scene():
         {"name": "StartHidden", "active": False},
     ]})
     objs.append(drone())
-    objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [0, -7.5, -9.2], "rotation": [25, 0, 0],
+    objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [0, -7.0, -7.5], "rotation": [20, 0, 0],
                  "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05,
                                  "farClipPlane": 200}]})
     # A light's kind cannot be named in a scene file (its key would be "type"): it stays directional.

@@ -116,7 +116,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
           "", ""))
       ->group(window);
   a.add_flag("--fullscreen", o.fullscreen, "start fullscreen")->group(window);
-  a.add_option("--screenshot", o.screenshot, "with --frames N: write a PNG of frame N and quit")
+  a.add_option("--screenshot", o.screenshot, "with --frames N: write a PNG of frame N and quit (frames of --dt each)")
       ->type_name("FILE")->group(window);
 
   a.add_flag("--demo", o.demo, "the autoplay pilot plays a whole cycle")->group(demo);

@@ -143,6 +143,8 @@ int Run(const Options& given, std::ostream& out, std::ostream& err) {
       wo.fullscreen = o.fullscreen;
       wo.screenshotPath = o.screenshot;
       wo.screenshotFrame = o.frames ? *o.frames : 1;
+      // A screenshot shows the same moment on every run, however slow the machine.
+      if (!o.screenshot.empty()) wo.fixedDt = static_cast<float>(o.dt);
       return RunWindowLoop(engine, wo);
     }
     // --seconds is a whole number of fixed frames; summing float frame times

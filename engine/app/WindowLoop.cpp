@@ -51,6 +51,7 @@ int RunWindowLoop(Engine& engine, const WindowLoopOptions& options, std::string*
       dt = std::chrono::duration<double>(now - last).count();
     }
     last = now;
+    if (options.fixedDt > 0) dt = options.fixedDt;
     engine.Frame(static_cast<float>(dt));
     ++frames;
     seconds += dt;

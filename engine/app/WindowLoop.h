@@ -15,6 +15,7 @@ struct WindowLoopOptions : WindowOptions {
   std::string screenshotPath; // non-empty: a PNG of the run's last frame is written there
   int screenshotFrame = 0;    // above 0: the run ends after this frame (1 is the first); 0: at its limit,
                               // or after the first frame when it has none
+  float fixedDt = 0;          // above 0: every frame advances the game by this much, not by the clock
 };
 
 // Opens the window and runs the engine in it. Returns the exit code: 0 on a

@@ -5,11 +5,11 @@
 #include "roomtour/TourStore.h"
 
 DH_COMPONENT(choonga) {
-  t.field("drone1", &choonga::drone1);
-  t.field("drone2", &choonga::drone2);
-  t.field("drone3", &choonga::drone3);
-  t.field("drone4", &choonga::drone4);
-  t.field("drone5", &choonga::drone5);
+  t.field("drone1", &choonga::drone1).required();
+  t.field("drone2", &choonga::drone2).required();
+  t.field("drone3", &choonga::drone3).required();
+  t.field("drone4", &choonga::drone4).required();
+  t.field("drone5", &choonga::drone5).required();
 }
 
 void choonga::Awake() {

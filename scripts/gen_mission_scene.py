@@ -24,6 +24,8 @@ WALL_H = CEILING - FLOOR_TOP
 WALL_Y = (CEILING + FLOOR_TOP) / 2
 DOOR_HALF = 4.5
 DOOR_TOP = -3.0
+# The partitions between the rooms stand at these x, each with a doorway.
+PARTITIONS = [(-10, "Wall"), (10, "Other_Room")]
 
 # ---------------------------------------------------------------- YAML output
 
@@ -136,7 +138,7 @@ def house():
     # each with a wide, tall doorway (z in [-DOOR_HALF, DOOR_HALF] up to y = DOOR_TOP), so
     # that the follow camera, trailing the drone through it, stays in the opening.
     wing = 10 - DOOR_HALF
-    for x, name in [(-10, "Wall"), (10, "Other_Room")]:
+    for x, name in PARTITIONS:
         ch.append(piece("HouseWall", name, (x, WALL_Y, -(DOOR_HALF + wing / 2)), (0.5, WALL_H, wing)))
         ch.append(piece("HouseWall", name, (x, WALL_Y, DOOR_HALF + wing / 2), (0.5, WALL_H, wing)))
         ch.append(piece("HouseWall", name, (x, (DOOR_TOP + CEILING) / 2, 0),
@@ -343,6 +345,31 @@ def canvas():
     }
 
 
+# ---------------------------------------------------------------- autoplay routes
+
+# The autoplay pilot's route markers: plain objects (nothing collides with
+# them, no item group holds them). A room's marker stands in its middle at the
+# height flown there, its scale spanning the floor plan; a doorway's two way
+# points stand either side of its opening. The pilot cruises clear of the
+# furniture and well under the doorways' lintels.
+ROUTE_HEIGHT = -6.0
+DOOR_APPROACH = 1.5
+ROOMS = [("Kitchen", -30, -10), ("LivingRoom", -10, 10), ("ComputerRoom", 10, 30)]
+
+
+def routes():
+    ch = []
+    for name, x0, x1 in ROOMS:
+        ch.append({"name": "Room " + name, "position": [(x0 + x1) / 2, ROUTE_HEIGHT, 0],
+                   "scale": [x1 - x0, 1, 20]})
+    for (x, _), (a, _, _), (b, _, _) in zip(PARTITIONS, ROOMS, ROOMS[1:]):
+        ch.append({"name": "Door %s %s" % (a, b), "position": [x, ROUTE_HEIGHT, 0], "children": [
+            {"name": a + " side", "position": [-DOOR_APPROACH, 0, 0]},
+            {"name": b + " side", "position": [DOOR_APPROACH, 0, 0]},
+        ]})
+    return {"name": "AutoplayRoutes", "children": ch}
+
+
 # ---------------------------------------------------------------- cameras and guidance
 
 
@@ -477,6 +504,7 @@ def scene():
     ]})
     # Cameras, slow motion and guidance.
     add_cameras_and_guidance(objs)
+    objs.append(routes())
     return {"objects": objs}
 
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/app/Command.h"
+#include "engine/app/Demo.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -123,16 +124,14 @@ int Run(const Options& given, std::ostream& out, std::ostream& err) {
     }
     engine.LoadSceneNow(scene);
     if (o.demo) {
-      // The pilot is game code, reached by its registered name; it carries
-      // itself across scene loads.
-      GameObject* pilot = engine.world().CreateObject("AutoPilot");
-      Component* c = pilot->AddComponentByName("AutoPilot");
-      if (!c) {
-        err << "dronehouse: this build has no autoplay pilot\n";
+      // What plays the demo is the game's: it registered a driver.
+      const DemoDriver& driver = RegisteredDemoDriver();
+      if (!driver) {
+        err << "dronehouse: this build has no demo\n";
         return 1;
       }
-      if (o.demoLevel && !c->CallMethod("PlayLevel", *o.demoLevel)) {
-        err << "dronehouse: the autoplay pilot cannot be given a level\n";
+      if (std::string why = driver(engine, DemoRequest{o.demoLevel}); !why.empty()) {
+        err << "dronehouse: " << why << "\n";
         return 1;
       }
     }

@@ -6,6 +6,10 @@
 #include "DemoFixture.h"
 #include "engine/app/SettingsCommand.h"
 #include "core/Progress.h"
+#include "autoplay/DeliveryFlight.h"
+#include "engine/core/Registry.h"
+#include "autoplay/RouteFlyer.h"
+#include "autoplay/RouteMap.h"
 #include "flight/JoystickMover.h"
 
 namespace {
@@ -209,7 +213,7 @@ TEST(PilotSteering, StickMovesTheJoystickMoverAlongTheWantedDirection) {
   const eng::Vector3 wanted[] = {{1, 0, 0}, {0, 0, -1}, {0.6f, 0, 0.8f}, {-0.3f, 0, 0.2f}};
   for (const auto& f : headings)
     for (const auto& d : wanted) {
-      const eng::Vector2 hv = AutoPilot::StickFor(d, f);
+      const eng::Vector2 hv = autoplay::RouteFlyer::StickFor(d, f);
       const eng::Vector3 moved = JoystickMover::LevelMove(f, hv.x, hv.y);
       EXPECT_NEAR(moved.x, d.x, 1e-5f);
       EXPECT_NEAR(moved.z, d.z, 1e-5f);
@@ -226,28 +230,133 @@ TEST(PilotSteering, SliderValuesLieInsideTheAltitudeBands) {
   } cases[] = {{3.f, 1.f}, {0.3f, 0.4f}, {0.02f, 0.f}, {0.f, 0.f}, {-0.02f, 0.f},
                {-0.1f, -0.4f}, {-0.5f, -1.f}, {-4.f, -1.2f}};
   for (const auto& c : cases)
-    EXPECT_FLOAT_EQ(SliderUpDown::BandSpeed(AutoPilot::SliderValueFor(c.error)), c.speed) << "error " << c.error;
+    EXPECT_FLOAT_EQ(SliderUpDown::BandSpeed(autoplay::DeliveryFlight::SliderValueFor(c.error)), c.speed) << "error " << c.error;
 }
 
+// Route markers of three rooms side by side along x, as the mission scene
+// lays them out (at height 0 here); the second doorway is listed from the far
+// room back, so its way points are crossed in reverse on the way out.
+struct ThreeRooms {
+  ThreeRooms() : engine(eng::EngineOptions{}) {}
+  eng::Transform* Add(const char* name, eng::Transform* parent, eng::Vector3 at, eng::Vector3 scale = {1, 1, 1}) {
+    eng::GameObject* go = engine.world().CreateObject(name, parent);
+    go->transform().SetPosition(at);
+    go->transform().SetLocalScale(scale);
+    return &go->transform();
+  }
+  eng::GameObject& Build() {
+    eng::Transform* root = Add("AutoplayRoutes", nullptr, {0, 0, 0});
+    Add("Room Kitchen", root, {-20, 0, 0}, {20, 1, 20});
+    Add("Room LivingRoom", root, {0, 0, 0}, {20, 1, 20});
+    Add("Room ComputerRoom", root, {20, 0, 0}, {20, 1, 20});
+    eng::Transform* first = Add("Door Kitchen LivingRoom", root, {-10, 0, 0});
+    Add("Kitchen side", first, {-11.5f, 0, 0});
+    Add("LivingRoom side", first, {-8.5f, 0, 0});
+    eng::Transform* second = Add("Door ComputerRoom LivingRoom", root, {10, 0, 0});
+    Add("ComputerRoom side", second, {11.5f, 0, 0});
+    Add("LivingRoom side", second, {8.5f, 0, 0});
+    return root->gameObject();
+  }
+  autoplay::RouteMap Map() {
+    std::string error;
+    auto map = autoplay::RouteMap::FromRoot(Build(), &error);
+    EXPECT_TRUE(map) << error;
+    return map ? *map : autoplay::RouteMap{};
+  }
+  eng::Engine engine;
+};
+
 TEST(PilotSteering, RoutesPassTheDoorwaysBetweenRooms) {
+  ThreeRooms house;
+  const autoplay::RouteMap map = house.Map();
   auto xs = [](const std::vector<eng::Vector3>& r) {
     std::vector<float> out;
     for (const auto& p : r) out.push_back(p.x);
     return out;
   };
   // Kitchen to computer room: through both doorways, in order.
-  EXPECT_EQ(xs(AutoPilot::Route({-20, -6, 5}, {20, -12, 8})), (std::vector<float>{-11.5f, -8.5f, 8.5f, 11.5f, 20.f}));
+  EXPECT_EQ(xs(map.Route({-20, -6, 5}, {20, -12, 8})), (std::vector<float>{-11.5f, -8.5f, 8.5f, 11.5f, 20.f}));
   // And back.
-  EXPECT_EQ(xs(AutoPilot::Route({20, -6, 8}, {-20, -12, 5})), (std::vector<float>{11.5f, 8.5f, -8.5f, -11.5f, -20.f}));
+  EXPECT_EQ(xs(map.Route({20, -6, 8}, {-20, -12, 5})), (std::vector<float>{11.5f, 8.5f, -8.5f, -11.5f, -20.f}));
   // Within one room: straight to the goal.
-  const auto same = AutoPilot::Route({1, -6, 1}, {5, -12, -7});
+  const auto same = map.Route({1, -6, 1}, {5, -12, -7});
   ASSERT_EQ(same.size(), 1u);
   EXPECT_EQ(same[0], eng::Vector3(5, 0, -7));
   // Through a doorway the way points stand in its opening.
-  for (const auto& p : AutoPilot::Route({0, -6, -8}, {-25, -9, 8}))
+  for (const auto& p : map.Route({0, -6, -8}, {-25, -9, 8}))
     if (p.x != -25.f) {
       EXPECT_FLOAT_EQ(p.z, 0.f);
     }
+  // Outside every floor plan a point belongs to the room with the nearest middle.
+  EXPECT_EQ(map.rooms()[map.RoomOf({-40, 0, 0})].name, "Kitchen");
+  EXPECT_EQ(map.rooms()[map.RoomOf({12, 0, 30})].name, "ComputerRoom");
+}
+
+// Markers that cannot make a route are refused, naming the marker.
+TEST(PilotSteering, BadRouteMarkersAreRefusedByName) {
+  struct Case {
+    const char* door;
+    bool withPoint;
+    const char* says;
+  } cases[] = {{"Door Kitchen Attic", true, "Door Kitchen Attic\": names a room that has no marker"},
+               {"Door Kitchen", true, "Door Kitchen\": names 1 rooms, not two"},
+               {"Door Kitchen LivingRoom", false, "Door Kitchen LivingRoom\": has no way points"}};
+  for (const Case& c : cases) {
+    ThreeRooms house;
+    eng::GameObject& root = house.Build();
+    eng::Transform* door = house.Add(c.door, &root.transform(), {0, 0, 0});
+    if (c.withPoint) house.Add("a side", door, {0, 0, 0});
+    std::string error;
+    EXPECT_FALSE(autoplay::RouteMap::FromRoot(root, &error)) << c.door;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  ThreeRooms empty;
+  eng::Transform* root = empty.Add("AutoplayRoutes", nullptr, {0, 0, 0});
+  std::string error;
+  EXPECT_FALSE(autoplay::RouteMap::FromRoot(root->gameObject(), &error));
+  EXPECT_NE(error.find("holds no room"), std::string::npos) << error;
+  root->gameObject().SetName("Elsewhere");
+  EXPECT_FALSE(autoplay::RouteMap::FromScene(&error));
+  EXPECT_NE(error.find("no route markers"), std::string::npos) << error;
+}
+
+// The mission scene's markers are plain objects outside the play content,
+// and every level's object and drop target stands inside a room's floor plan.
+TEST(PilotSteering, MissionSceneRoutesReachEveryLevel) {
+  DemoEngine run;
+  run.engine->LoadSceneNow("GamePlayUpDateWorking");
+  std::string error;
+  auto map = autoplay::RouteMap::FromScene(&error);
+  ASSERT_TRUE(map) << error;
+  EXPECT_EQ(map->rooms().size(), 3u);
+  EXPECT_EQ(map->doors().size(), 2u);
+  eng::GameObject* root = eng::Find(autoplay::RouteMap::kRootName);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->transform().parent(), nullptr) << "the markers belong to no group";
+  for (eng::Component* c : root->GetComponentsInChildren<eng::Component>(true))
+    EXPECT_NE(dynamic_cast<eng::Transform*>(c), nullptr) << "a route marker carries a " << c->typeInfo()->name;
+  auto inside = [&](eng::Vector3 p) {
+    for (const auto& r : map->rooms())
+      if (std::fabs(p.x - r.middle.x) <= r.halfSize.x && std::fabs(p.z - r.middle.z) <= r.halfSize.y) return true;
+    return false;
+  };
+  // Most set-ups start hidden: look among every object.
+  auto find = [](const std::string& name) -> eng::GameObject* {
+    for (eng::Transform* t : eng::FindObjectsOfType<eng::Transform>(true))
+      if (t->gameObject().name() == name) return &t->gameObject();
+    return nullptr;
+  };
+  for (int level = 0; level < progress::kLevelCount; ++level) {
+    const progress::LevelInfo& info = progress::LevelTable()[level];
+    eng::GameObject* object = find(info.objectName);
+    ASSERT_NE(object, nullptr) << info.objectName;
+    EXPECT_TRUE(inside(object->transform().position())) << info.objectName;
+    eng::GameObject* target = find(std::string("Rect_") + info.objectName);
+    ASSERT_NE(target, nullptr) << info.objectName;
+    EXPECT_TRUE(inside(target->transform().position())) << target->name();
+    const eng::Vector3 end = map->Route({0, -9, -3}, object->transform().position()).back();
+    EXPECT_FLOAT_EQ(end.x, object->transform().position().x);
+  }
 }
 
 }  // namespace

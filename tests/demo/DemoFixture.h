@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/app/Demo.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UIModule.h"
-#include "flight/AutoPilot.h"
+#include "autoplay/AutoPilot.h"
 #include "flight/SliderUpDown.h"
 #include "menu/LevelSelevtion.h"
 #include "missions/BettryScripts.h"
@@ -84,13 +85,14 @@ class DemoEngine {
   void Menu() { engine->LoadSceneNow("ManuBackUp"); }
   void Frame() { engine->Frame(kDt); }
 
-  // The pilot as the demo creates it: by its registered name, the level through its method.
+  // The pilot as the demo creates it: through the demo driver the game registered.
   AutoPilot* AddPilot(int level) {
-    eng::GameObject* go = engine->world().CreateObject("AutoPilot");
-    eng::Component* c = go->AddComponentByName("AutoPilot");
-    EXPECT_NE(c, nullptr);
-    EXPECT_TRUE(c->CallMethod("PlayLevel", level));
-    auto* p = dynamic_cast<AutoPilot*>(c);
+    const eng::app::DemoDriver& driver = eng::app::RegisteredDemoDriver();
+    EXPECT_TRUE(driver) << "the game registered no demo driver";
+    if (!driver) return nullptr;
+    EXPECT_EQ(driver(*engine, eng::app::DemoRequest{level}), "");
+    auto* p = eng::FindObjectOfType<AutoPilot>();
+    EXPECT_NE(p, nullptr);
     if (p) p->quitWhenDone = false;
     return p;
   }

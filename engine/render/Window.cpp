@@ -11,9 +11,11 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/DrawItem.h"
+#include "engine/ui/InterfaceFont.h"
 #include "engine/ui/UIModule.h"
 
 namespace eng {
@@ -323,10 +325,19 @@ bool Window::AttachRenderer(Engine& engine) {
   ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   impl_->imgui = true;
+  std::string fontError;
+  if (!interface_font::Load(engine.content().root(), &fontError))
+    Log::Write("window: " + fontError + "; the interface keeps its built-in font", Log::Level::Warning);
   r->SetInterfacePass([&engine, r] {
     UIModule* ui = engine.Get<UIModule>();
     if (!ui) return;
     ImGui_ImplOpenGL3_NewFrame();
+    // Text sizes first drawn last frame are baked before this one, and the
+    // atlas goes up again.
+    if (interface_font::Bake()) {
+      ImGui_ImplOpenGL3_DestroyFontsTexture();
+      ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
     ImGui_ImplSDL2_NewFrame();
     // The interface is laid out in drawable pixels.
     ImGuiIO& io = ImGui::GetIO();

@@ -9,6 +9,7 @@
 #endif
 
 #include "engine/ui/DrawItem.h"
+#include "engine/ui/InterfaceFont.h"
 #include "engine/ui/Picture.h"
 
 namespace eng {
@@ -64,7 +65,7 @@ class ImGuiTextCache {
     next_ = 0;
     const ImFontAtlas* atlas = font ? font->ContainerAtlas : nullptr;
     const Fonts now{font, atlas, atlas ? atlas->TexID : ImTextureID{}, atlas ? atlas->TexWidth : 0,
-                    atlas ? atlas->TexHeight : 0, dl};
+                    atlas ? atlas->TexHeight : 0, dl, interface_font::Generation()};
     // Another font, atlas or draw list: nothing kept is valid.
     if (!(now == fonts_)) {
       entries_.clear();
@@ -133,6 +134,7 @@ class ImGuiTextCache {
     ImTextureID tex{};
     int w = 0, h = 0;
     const ImDrawList* list = nullptr;
+    unsigned generation = 0;  // of the interface font's bakes
     bool operator==(const Fonts&) const = default;
   };
 
@@ -160,6 +162,8 @@ namespace {
 void DrawText(ImDrawList* dl, ImFont* font, ImGuiTextCache* cache, const DrawItem& d, const std::string& text,
               Color color, float size) {
   if (text.empty() || color.a <= 0.f) return;
+  // The interface font baked at this very size, when content gives one.
+  if (interface_font::Loaded()) font = interface_font::For(size);
   const float wrap = d.wordWrap ? d.rect.width : 0.f;
   const char* b = text.data();
   const char* e = b + text.size();

@@ -2,7 +2,7 @@
 // A list of method bindings set in a scene file, as buttons and sliders use:
 //
 //   onClick:
-//     - {target: /Canvas/LevelPage, component: LevelSelevtion, method: ShowUnLockBoard, arg: "5"}
+//     - {target: /Canvas/ShopPage, component: ShopPanel, method: ShowItem, arg: "5"}
 //
 // The target object must carry the component and the component's type the
 // method; the argument is converted to the method's argument type. All of it

@@ -3,9 +3,9 @@
 // own name, every method can be called by name (delayed calls, messages,
 // button bindings). Register a component in its .cpp:
 //
-//   DH_COMPONENT(RayCastingForDetect) {
-//     t.field("raycastObject", &RayCastingForDetect::raycastObject);
-//     t.method("DropButton", &RayCastingForDetect::DropButton);
+//   DH_COMPONENT(Magnet) {
+//     t.field("pickPoint", &Magnet::pickPoint);
+//     t.method("Release", &Magnet::Release);
 //   }
 //
 // A type that derives from another registered component names it with

@@ -12,17 +12,17 @@
 //       components:
 //         - type: Rigidbody
 //           mass: 1
-//         - type: RayCastingForDetect
-//           raycastObject: /Drone/RayCasting Object
+//         - type: Magnet
+//           pickPoint: /Drone/Pick Point
 //         - component: Light  # `component` names the type when it has a field "type"
 //           type: Point
 //       children:
-//         - name: RayCasting Object
+//         - name: Pick Point
 //     - prefab: Bottle       # a copy of content/prefabs/Bottle.yaml
 //       name: Bottle (1)     # optional overrides: name, tag, layer, active, position, rotation, scale
 //
 // A prefab file has the same form with exactly one entry under `objects`.
-// Paths in references start at the file's roots ("/Drone/RayCasting Object");
+// Paths in references start at the file's roots ("/Drone/Pick Point");
 // "prefab:Name" refers to a prefab's template. Any error stops the load with a
 // LoadError naming file, line, object and field.
 #include <filesystem>

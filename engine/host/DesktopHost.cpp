@@ -11,16 +11,6 @@ namespace eng {
 
 namespace {
 
-// The scene object the game's bridge lives on; the host's answers go to it.
-constexpr const char* kBridgeObject = "AndroidObj";
-
-const std::vector<std::string>& KnownMethods() {
-  static const std::vector<std::string> names{"GameVideo1", "ChaPing", "BtnChaPing", "KeFu",
-                                              "MoreGame",   "VoxToAndroidExit", "TimerAD", "DeleteAllAD",
-                                              "ShowBanner", "Version", "showPrivacy"};
-  return names;
-}
-
 std::string Describe(const std::string& method, const std::vector<std::string>& args) {
   std::string s = method + "(";
   for (std::size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i];
@@ -38,7 +28,9 @@ std::optional<AdPolicy> ParseAdPolicy(std::string_view text) {
 bool IsKnownChannel(std::string_view text) { return text == "Vivo" || text == "Oppo" || text == "Other"; }
 
 DesktopHost::DesktopHost(DesktopHostOptions opts)
-    : opts_(std::move(opts)), activity_(std::make_shared<int>(0), "desktop activity") {}
+    : opts_(std::move(opts)),
+      contract_(opts_.contract ? *opts_.contract : RegisteredHostContract()),
+      activity_(std::make_shared<int>(0), "desktop activity") {}
 
 HostObject DesktopHost::GetStaticObject(const std::string& className, const std::string& field) {
   if (className == HostClass::kPlayerClass && field == HostClass::kCurrentActivity) return activity_;
@@ -57,8 +49,8 @@ void DesktopHost::Call(const HostObject& target, const std::string& method, cons
     Log::Write("[host] call " + method + " on an object this host does not own", Log::Level::Warning);
     return;
   }
-  const auto& known = KnownMethods();
-  if (std::find(known.begin(), known.end(), method) == known.end()) {
+  const HostAction* action = contract_.Find(method);
+  if (!action) {
     Log::Write("[host] unknown method " + method, Log::Level::Warning);
     return;
   }
@@ -66,44 +58,48 @@ void DesktopHost::Call(const HostObject& target, const std::string& method, cons
   Log::Write("[host] " + calls_.back());
 
   const double now = Now();
-  if (method == "GameVideo1") {
-    const std::string kind = args.empty() ? std::string() : args.front();
-    if (!opts_.headless) {
-      if (rewarded_.showing()) {
-        Log::Write("[host] a rewarded video is already playing");
-        return;
+  switch (*action) {
+    case HostAction::RewardedVideo: {
+      const std::string kind = args.empty() ? std::string() : args.front();
+      if (!opts_.headless) {
+        if (rewarded_.showing()) {
+          Log::Write("[host] a rewarded video is already playing");
+          return;
+        }
+        rewarded_.Open(AdScreen::Kind::Rewarded, now, opts_.adDelay, kind);
+      } else if (opts_.ads == AdPolicy::Watch) {
+        Schedule(opts_.adDelay, contract_.rewardMessage, kind);
+      } else {
+        Log::Write("[host] rewarded video skipped");
       }
-      rewarded_.Open(AdScreen::Kind::Rewarded, now, opts_.adDelay, kind);
-    } else if (opts_.ads == AdPolicy::Watch) {
-      Schedule(opts_.adDelay, "AdSuccessCallBack", kind);
-    } else {
-      Log::Write("[host] rewarded video skipped");
+      break;
     }
-  } else if (method == "ChaPing" || method == "BtnChaPing" || method == "TimerAD") {
-    if (!opts_.headless) interstitial_.Open(AdScreen::Kind::Interstitial, now, 0.f);
-  } else if (method == "ShowBanner") {
-    banner_ = true;
-  } else if (method == "DeleteAllAD") {
-    banner_ = false;
-    interstitial_.Close();
-  } else if (method == "Version") {
-    Schedule(opts_.versionDelay, "SetVersion", opts_.channel);
-  } else if (method == "VoxToAndroidExit") {
-    if (Engine::exists()) Engine::current().Quit();
+    case HostAction::Interstitial:
+      if (!opts_.headless) interstitial_.Open(AdScreen::Kind::Interstitial, now, 0.f);
+      break;
+    case HostAction::Banner: banner_ = true; break;
+    case HostAction::HideAdverts:
+      banner_ = false;
+      interstitial_.Close();
+      break;
+    case HostAction::AskChannel: Schedule(opts_.versionDelay, contract_.channelMessage, opts_.channel); break;
+    case HostAction::Quit:
+      if (Engine::exists()) Engine::current().Quit();
+      break;
+    case HostAction::Log: break;
   }
-  // KeFu, MoreGame and showPrivacy open pages the desktop does not have: logged only.
 }
 
 void DesktopHost::Update(double realTime) {
   now_ = realTime;
   if (rewarded_.Advance(realTime) == AdScreen::Outcome::Watched) {
     Log::Write("[host] rewarded video watched");
-    Send(kBridgeObject, "AdSuccessCallBack", rewarded_.rewardArg());
+    Send(contract_.messageObject, contract_.rewardMessage, rewarded_.rewardArg());
   }
   // Due replies go out in the order they fall due.
   std::stable_sort(replies_.begin(), replies_.end(), [](const Reply& a, const Reply& b) { return a.at < b.at; });
   auto due = std::find_if(replies_.begin(), replies_.end(), [&](const Reply& r) { return r.at > realTime; });
-  for (auto it = replies_.begin(); it != due; ++it) Send(kBridgeObject, it->method, it->arg);
+  for (auto it = replies_.begin(); it != due; ++it) Send(contract_.messageObject, it->method, it->arg);
   replies_.erase(replies_.begin(), due);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The host the game talks to on the desktop: it logs every call, answers the
-// channel question after a delay, plays rewarded videos and interstitials as
-// advert screens in the window (or by a fixed policy when headless), and turns
-// the exit call into quitting the game.
+// The host the game talks to on the desktop. It plays the contract the game
+// registered (HostContract.h): it logs every call, answers the channel
+// question after a delay, plays rewarded videos and interstitials as advert
+// screens in the window (or by a fixed policy when headless), and turns the
+// exit call into quitting the game.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "engine/host/AdScreen.h"
 #include "engine/host/Host.h"
+#include "engine/host/HostContract.h"
 
 namespace eng {
 
@@ -21,6 +23,7 @@ struct DesktopHostOptions {
   AdPolicy ads = AdPolicy::Watch; // headless: every rewarded video watched, or every one skipped
   float adDelay = 1.f;            // seconds a rewarded video runs
   bool headless = true;           // no window: adverts follow `ads`, interstitials are only logged
+  std::optional<HostContract> contract;  // what to play; unset: the game's registered contract
 };
 
 // Command-line values: "watch" / "skip"; "Vivo" / "Oppo" / "Other".
@@ -37,6 +40,7 @@ class DesktopHost : public Host {
   void DrawInterface() override;
 
   const DesktopHostOptions& options() const { return opts_; }
+  const HostContract& contract() const { return contract_; }
   // The advert screens (window mode).
   const AdScreen& rewarded() const { return rewarded_; }
   const AdScreen& interstitial() const { return interstitial_; }
@@ -57,6 +61,7 @@ class DesktopHost : public Host {
   void Schedule(float delay, std::string method, std::string arg);
 
   DesktopHostOptions opts_;
+  HostContract contract_;
   HostObject activity_;
   AdScreen rewarded_;
   AdScreen interstitial_;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/HostContract.h"
 #include "engine/host/HostModule.h"
 
 using namespace eng;
@@ -57,6 +58,40 @@ TEST_F(DesktopHostTest, ExposesOnlyTheCurrentActivity) {
   foreign.Call("Version");
   activity.Call("NoSuchMethod");
   EXPECT_TRUE(host->calls().empty());
+}
+
+// The host plays whatever contract it is given: its method names, the object
+// its messages go to and their names all come from the contract.
+struct TillProbe : Component {
+  void Paid(std::string s) { g_heard.push_back("Paid(" + s + ")"); }
+  void Branch(std::string s) { g_heard.push_back("Branch(" + s + ")"); }
+};
+DH_COMPONENT(TillProbe) {
+  t.method("Paid", &TillProbe::Paid);
+  t.method("Branch", &TillProbe::Branch);
+}
+
+TEST_F(DesktopHostTest, PlaysTheContractItIsGiven) {
+  DesktopHostOptions o;
+  o.adDelay = 0.5f;
+  o.versionDelay = 0.2f;
+  o.channel = "Oppo";
+  o.contract = HostContract{"Till", "Paid", "Branch",
+                            {{"Pay", HostAction::RewardedVideo}, {"Which", HostAction::AskChannel},
+                             {"Leave", HostAction::Quit}, {"Help", HostAction::Log}}};
+  Install(o);
+  engine.world().CreateObject("Till")->AddComponent<TillProbe>();
+  activity.Call("Pay", {"7"});
+  activity.Call("Which");
+  activity.Call("Help");
+  // The game's own methods are not in this contract.
+  activity.Call("GameVideo1", {"1"});
+  Run(1.f);
+  EXPECT_EQ(g_heard, (std::vector<std::string>{"Branch(Oppo)", "Paid(7)"}));
+  EXPECT_EQ(host->calls(), (std::vector<std::string>{"Pay(7)", "Which()", "Help()"}));
+  EXPECT_FALSE(engine.quitRequested());
+  activity.Call("Leave");
+  EXPECT_TRUE(engine.quitRequested());
 }
 
 TEST_F(DesktopHostTest, AnswersTheChannelAfterItsDelay) {

@@ -53,6 +53,17 @@ KeyCode FromSdl(SDL_Keycode k) {
   }
 }
 
+// The pad's direction buttons press the arrow keys.
+KeyCode PadDirectionKey(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UpArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DownArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::LeftArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+  }
+}
+
 // Pad buttons in the order the game's joystick buttons are numbered.
 int PadButtonIndex(Uint8 b) {
   switch (b) {
@@ -288,6 +299,8 @@ bool Window::PumpEvents(Engine& engine) {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
         if (int b = PadButtonIndex(e.cbutton.button); b >= 0 && in) in->PadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        else if (KeyCode k = PadDirectionKey(e.cbutton.button); k != KeyCode::None && in)
+          in->KeyEvent(k, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       case SDL_SENSORUPDATE:
         if (in && impl_->accel && e.sensor.which == SDL_SensorGetInstanceID(impl_->accel)) {

@@ -110,10 +110,70 @@ void UIModule::Impl::BeginGUI() {
   }
   keyHeldLastFrame = anyKey;
   if (event.type == EventType::Repaint) event.mousePosition = hoverPos;
+
+  // Focus navigation by keys and pad; any use of the pointer hides it again.
+  buttonsLastFrame.swap(buttonsDrawn);
+  buttonsDrawn.clear();
+  submitNow = false;
+  if (!pointers.empty() || (lastMouse.x >= 0 && mouse != lastMouse)) focusShown = false;
+  lastMouse = mouse;
+  if (in) {
+    Vector2 dir{0, 0};
+    if (in->KeyDown(KeyCode::RightArrow)) dir = {1, 0};
+    else if (in->KeyDown(KeyCode::LeftArrow)) dir = {-1, 0};
+    else if (in->KeyDown(KeyCode::DownArrow)) dir = {0, 1};
+    else if (in->KeyDown(KeyCode::UpArrow)) dir = {0, -1};
+    // The stick acts once each time it is pushed past half way (and let back under a third).
+    auto side = [](float v, float last) { return v > 0.5f ? 1.f : v < -0.5f ? -1.f : std::fabs(v) < 0.33f ? 0.f : last; };
+    const Vector2 stick{side(in->padAxis(0), stickLast.x), side(in->padAxis(1), stickLast.y)};  // y down
+    if (dir == Vector2{0, 0}) {
+      if (stick.x != 0 && stick.x != stickLast.x) dir = {stick.x, 0};
+      else if (stick.y != 0 && stick.y != stickLast.y) dir = {0, stick.y};
+    }
+    stickLast = stick;
+    if (dir != Vector2{0, 0}) MoveFocus(dir);
+    submitNow = focusShown && (in->KeyUp(KeyCode::Return) || in->KeyUp(KeyCode::JoystickButton0));
+  }
+}
+
+bool UIModule::Impl::Focused(const Rect& r) const {
+  auto near = [](float a, float b) { return std::fabs(a - b) < 0.5f; };
+  return focusShown && near(r.x, focus.x) && near(r.y, focus.y) && near(r.width, focus.width) &&
+         near(r.height, focus.height);
+}
+
+void UIModule::Impl::MoveFocus(Vector2 dir) {
+  const auto& list = buttonsLastFrame;
+  if (list.empty()) return;
+  bool known = false;
+  for (const Rect& r : list) known = known || (focusShown && Focused(r));
+  if (!known) {  // the first press shows the focus on the first button drawn
+    focus = list.front();
+    focusShown = true;
+    return;
+  }
+  // The nearest button whose centre lies that way, counting a sideways step double.
+  const Vector2 from{focus.x + focus.width / 2, focus.y + focus.height / 2};
+  const Rect* best = nullptr;
+  float bestScore = 0;
+  for (const Rect& r : list) {
+    const Vector2 d = Vector2{r.x + r.width / 2, r.y + r.height / 2} - from;
+    const float along = d.x * dir.x + d.y * dir.y;
+    if (along <= 1) continue;
+    const float score = along + 2 * std::fabs(d.x * dir.y - d.y * dir.x);
+    if (!best || score < bestScore) best = &r, bestScore = score;
+  }
+  if (best) focus = *best;
 }
 
 void UIModule::Impl::EndGUI() {
   if (releasedNow) pressActive = false;
+  // A new screen: the focus moves to its first button.
+  if (focusShown && !buttonsDrawn.empty()) {
+    bool present = false;
+    for (const Rect& r : buttonsDrawn) present = present || Focused(r);
+    if (!present) focus = buttonsDrawn.front();
+  }
 }
 
 namespace GUI {
@@ -154,8 +214,13 @@ bool DoButton(const Rect& r, std::string_view text, const Picture* image, const 
   const bool pressedHere = m->pressActive && r.Contains(m->ToGUI(m->pressPos));
   const bool clicked = m->event.type == EventType::MouseUp && m->releasedNow && pressedHere &&
                        r.Contains(m->ToGUI(m->releasePos));
+  const Rect screen = m->ToScreen(r);
+  const bool focused = m->Focused(screen);
+  m->buttonsDrawn.push_back(screen);
+  const bool submitted = focused && m->submitNow && m->event.type != EventType::Used;
   const GUIStyleState& state = (pressedHere && m->pointerHeld) ? st.active
-                             : r.Contains(m->ToGUI(m->hoverPos)) ? st.hover : st.normal;
+                             : (focused || (!m->focusShown && r.Contains(m->ToGUI(m->hoverPos)))) ? st.hover
+                             : st.normal;
   DrawItem& d = Add(*m, DrawKind::Button, r);
   SetPicture(*m, d, state.background.get());
   SetText(*m, d, text, st, state);
@@ -163,6 +228,11 @@ bool DoButton(const Rect& r, std::string_view text, const Picture* image, const 
     // The picture sits inside the button's own background.
     DrawItem& p = Add(*m, DrawKind::Picture, r);
     SetPicture(*m, p, image);
+  }
+  if (submitted) {
+    m->submitNow = false;  // one button per press
+    m->event.Use();
+    return true;
   }
   if (clicked) m->event.Use();
   return clicked;

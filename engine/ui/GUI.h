@@ -6,6 +6,13 @@
 // colour and the skin hold until changed and return to identity, white and
 // the default skin at the start of every interface frame.
 //
+// Buttons can be worked without a pointer: the arrow keys (the pad's d-pad
+// presses them) or the pad's left stick move a focus between the buttons drawn
+// last frame, nearest in that direction, and Return or the pad's A, released,
+// clicks the focused one. The focus shows in the hover look only after such
+// input, moves to the first button drawn when a new screen no longer has the
+// focused one, and is hidden again when the pointer moves or presses.
+//
 // Outside the interface step nothing is drawn and no button reports a click.
 #include <string_view>
 

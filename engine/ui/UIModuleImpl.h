@@ -93,6 +93,17 @@ struct UIModule::Impl {
   bool releasedNow = false;
   bool pointerHeld = false;
   bool keyHeldLastFrame = false;
+  // Keys and pad move a focus between the buttons drawn (arrows, d-pad, left
+  // stick) and press the focused one (Return, pad A). The focus is shown only
+  // after such input, and given up when the pointer moves or presses.
+  std::vector<Rect> buttonsDrawn, buttonsLastFrame;  // screen rectangles, in drawing order
+  Rect focus{0, 0, 0, 0};
+  bool focusShown = false;
+  bool submitNow = false;     // the press key was released this frame
+  Vector2 stickLast{0, 0};    // the stick direction acted on (each of x, y: -1, 0 or 1)
+  Vector2 lastMouse{-1, -1};
+  void MoveFocus(Vector2 direction);  // (1, 0) right, (0, 1) down
+  bool Focused(const Rect& screen) const;
   Vector2 ToGUI(Vector2 screen) const;  // screen pixels to the matrix's space
   Rect ToScreen(const Rect& r) const;
   float FontScale() const;

@@ -308,3 +308,51 @@ TEST(Choonga, ShowsTheChosenModelOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every screen can be worked with the pad alone: the stick or d-pad moves the
+// focus, A presses, B goes back.
+TEST_F(MenuTest, PadAlonePlaysALevelAndBuysADrone) {
+  Open({{"0", 3}, {"1", 2}});
+  run.Key(eng::KeyCode::DownArrow);  // the d-pad: shows the focus on PLAY
+  run.Key(eng::KeyCode::JoystickButton0);
+  ASSERT_EQ(Menu()->ind, menu::kGrid);
+  run.Key(eng::KeyCode::JoystickButton1);
+  ASSERT_EQ(Menu()->ind, menu::kTitle);
+
+  run.Key(eng::KeyCode::DownArrow);  // PLAY to SHOP
+  run.Key(eng::KeyCode::JoystickButton0);
+  ASSERT_EQ(Menu()->ind, menu::kShop);
+  // The shop's first button is the next-drone arrow (HANDY is selected).
+  run.Key(eng::KeyCode::JoystickButton0);
+  ASSERT_EQ(Menu()->ssind, 1);
+  run.input->PadAxis(1, 0.9f);  // stick down to the buy button
+  run.Step();
+  run.input->PadAxis(1, 0);
+  run.Step();
+  run.Key(eng::KeyCode::JoystickButton0);
+  EXPECT_EQ(run.Int("drone2"), 1);
+  run.Key(eng::KeyCode::JoystickButton1);
+  ASSERT_EQ(Menu()->ind, menu::kTitle);
+
+  run.Key(eng::KeyCode::JoystickButton0);  // a new screen focuses its first button, PLAY
+  ASSERT_EQ(Menu()->ind, menu::kGrid);
+  run.Key(eng::KeyCode::RightArrow);  // from tile 0 to tile 1
+  run.Key(eng::KeyCode::JoystickButton0);
+  EXPECT_TRUE(Menu()->loding);
+  EXPECT_EQ(run.Int("desi_lvl"), 1);
+}
+
+TEST_F(MenuTest, TouchPressesTheButtonsToo) {
+  Open();
+  const Rect r = run.OnScreen(kPlay);
+  const float x = r.x + r.width / 2, y = 800 - (r.y + r.height / 2);
+  run.input->TouchEvent(3, eng::TouchPhase::Began, x, y);
+  run.Step();
+  run.input->TouchEvent(3, eng::TouchPhase::Ended, x, y);
+  run.Step(2);
+  EXPECT_EQ(Menu()->ind, menu::kGrid);
+}
+
+}  // namespace

@@ -304,3 +304,90 @@ TEST(ImGuiTextCacheTest, DrawsWhatImGuiDrawsFrameAfterFrame) {
 }
 
 }  // namespace
+
+// Without a pointer: arrows (or the pad's stick) move a focus between the
+// buttons drawn, Return (or the pad's A) presses the focused one on release.
+TEST_F(ImmediateTest, KeysAndPadMoveAFocusAndPressTheFocusedButton) {
+  std::vector<std::string> clicked;
+  GUIStyle look;
+  look.normal.background.ptr = Picture::Solid(8, 8, Color::blue());
+  look.hover.background.ptr = Picture::Solid(8, 8, Color::white());
+  auto button = [&](const char* name, Rect r) {
+    if (GUI::Button(r, name, look)) clicked.push_back(name);
+  };
+  bool second = false;  // a second screen after "Play"
+  gui->draw = [&] {
+    if (second) {
+      button("Back", Rect{10, 10, 100, 40});
+      return;
+    }
+    button("Play", Rect{500, 300, 200, 60});
+    button("Shop", Rect{500, 400, 200, 60});
+    button("Help", Rect{10, 10, 60, 60});
+    button("Next", Rect{900, 300, 80, 60});
+  };
+  // The buttons drawn in their hover look in the last frame.
+  auto hovered = [&] {
+    std::vector<std::string> out;
+    for (const auto& d : ui->immediateItems())
+      if (d.kind == DrawKind::Button && d.picture == look.hover.background.get()) out.push_back(d.text);
+    return out;
+  };
+  auto key = [&](KeyCode k) {
+    input->KeyEvent(k, true);
+    Step();
+    input->KeyEvent(k, false);
+    Step();
+  };
+  Step();
+  EXPECT_TRUE(hovered().empty()) << "no focus shown before keys are used";
+  key(KeyCode::Return);
+  EXPECT_TRUE(clicked.empty()) << "nothing focused, nothing pressed";
+
+  key(KeyCode::DownArrow);  // shows the focus on the first button drawn
+  EXPECT_EQ(hovered(), std::vector<std::string>{"Play"});
+  key(KeyCode::DownArrow);
+  EXPECT_EQ(hovered(), std::vector<std::string>{"Shop"});
+  key(KeyCode::DownArrow);  // nothing further down: stays
+  EXPECT_EQ(hovered(), std::vector<std::string>{"Shop"});
+  input->PadAxis(1, -0.9f);  // stick up
+  Step();
+  input->PadAxis(1, -0.6f);  // still up: no second step
+  Step();
+  input->PadAxis(1, 0);
+  Step();
+  EXPECT_EQ(hovered(), std::vector<std::string>{"Play"});
+  key(KeyCode::RightArrow);
+  EXPECT_EQ(hovered(), std::vector<std::string>{"Next"});
+  key(KeyCode::LeftArrow);
+  key(KeyCode::LeftArrow);
+  EXPECT_EQ(hovered(), std::vector<std::string>{"Help"});
+  key(KeyCode::RightArrow);
+  EXPECT_EQ(hovered(), std::vector<std::string>{"Play"});
+  EXPECT_TRUE(clicked.empty()) << "moving presses nothing";
+
+  input->KeyEvent(KeyCode::JoystickButton0, true);
+  Step();
+  EXPECT_TRUE(clicked.empty()) << "pressed on the release";
+  second = true;
+  input->KeyEvent(KeyCode::JoystickButton0, false);
+  Step();
+  EXPECT_TRUE(clicked.empty()) << "the button is no longer drawn";
+  second = false;
+  key(KeyCode::JoystickButton0);
+  EXPECT_EQ(clicked, std::vector<std::string>{"Play"});
+
+  // A new screen puts the focus on its first button.
+  second = true;
+  Step(2);
+  EXPECT_EQ(hovered(), std::vector<std::string>{"Back"});
+  key(KeyCode::Return);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Play", "Back"}));
+
+  // The pointer takes over: no focus shown, Return presses nothing.
+  MouseAt(700, 700);
+  Step();
+  EXPECT_TRUE(hovered().empty());
+  key(KeyCode::Return);
+  EXPECT_EQ(clicked.size(), 2u);
+}

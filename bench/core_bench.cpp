@@ -30,7 +30,7 @@ DH_COMPONENT(Mover) {}
 constexpr int kObjects = 1000;
 
 void BM_EngineFrame_1000x3(benchmark::State& state) {
-  eng::Engine engine(eng::EngineOptions{{}, 0.02f, 0.3333333f, 1, true});
+  eng::Engine engine(eng::EngineOptions{{}, 0.02f, 0.25f, 1, true});
   for (int i = 0; i < kObjects; ++i) {
     eng::GameObject* go = engine.world().CreateObject("O");
     go->AddComponent<Spinner>();
@@ -46,7 +46,7 @@ BENCHMARK(BM_EngineFrame_1000x3);
 // The same callbacks on the very same components (one fixed step, update,
 // late update), called directly with no engine around them.
 void BM_BareLoop_1000x3(benchmark::State& state) {
-  eng::Engine engine(eng::EngineOptions{{}, 0.02f, 0.3333333f, 1, true});
+  eng::Engine engine(eng::EngineOptions{{}, 0.02f, 0.25f, 1, true});
   std::vector<eng::Component*> fixed, update, late;
   for (int i = 0; i < kObjects; ++i) {
     eng::GameObject* go = engine.world().CreateObject("O");

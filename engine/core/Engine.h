@@ -52,7 +52,10 @@ class Module {
 struct EngineOptions {
   std::filesystem::path contentDir;  // defaults to the source tree's content/
   float fixedDeltaTime = 0.02f;
-  float maximumDeltaTime = 0.3333333f;
+  // The longest frame the clock takes: a stall (a window drag, a breakpoint)
+  // plays as a quarter second, at most 12 steps of 0.02 s, so one slow frame
+  // cannot pile physics work onto the next.
+  float maximumDeltaTime = 0.25f;
   std::optional<std::uint64_t> seed;  // none: seeded from the clock
   bool headless = true;
   bool development = false;  // development shortcuts (--dev); off for players

@@ -4,59 +4,15 @@
 
 namespace eng {
 
-float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                        float maxSpeed) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2.f / smoothTime;
-  float x = omega * deltaTime;
-  float exp = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float originalTo = target;
-  float maxChange = maxSpeed * smoothTime;
-  change = Clamp(change, -maxChange, maxChange);
-  target = current - change;
-  float temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * exp;
-  float output = target + (change + temp) * exp;
-  if ((originalTo - current > 0.f) == (output > originalTo)) {
-    output = originalTo;
-    velocity = deltaTime > 0 ? (output - originalTo) / deltaTime : 0.f;
-  }
-  return output;
-}
-
-Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
-  Vector3 d = target - current;
-  float len = glm::length(d);
-  if (len <= maxDistance || len == 0.f) return target;
-  return current + d / len * maxDistance;
+float Mathf::PingPong(float t, float length) {
+  if (!(length > 0.f)) return 0.f;
+  // Fold |t| into one period, then the second half runs back down.
+  const float period = 2.f * length;
+  const float into = std::fmod(std::fabs(t), period);
+  return into <= length ? into : period - into;
 }
 
 Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
-
-Vector3 Slerp(Vector3 a, Vector3 b, float t) {
-  t = Mathf::Clamp01(t);
-  float la = glm::length(a), lb = glm::length(b);
-  if (la < 1e-6f || lb < 1e-6f) return Lerp(a, b, t);
-  Vector3 na = a / la, nb = b / lb;
-  float dot = Mathf::Clamp(glm::dot(na, nb), -1.f, 1.f);
-  float theta = std::acos(dot) * t;
-  Vector3 rel = nb - na * dot;
-  float rl = glm::length(rel);
-  Vector3 dir = rl < 1e-6f ? na : na * std::cos(theta) + rel / rl * std::sin(theta);
-  return dir * Mathf::LerpUnclamped(la, lb, t);
-}
-
-Vector3 ClampMagnitude(Vector3 v, float maxLength) {
-  float l = glm::length(v);
-  return l > maxLength && l > 0.f ? v / l * maxLength : v;
-}
-
-Vector3 ProjectOnPlane(Vector3 v, Vector3 normal) {
-  float n2 = glm::dot(normal, normal);
-  if (n2 < 1e-12f) return v;
-  return v - normal * (glm::dot(v, normal) / n2);
-}
 
 float Angle(Vector3 from, Vector3 to) {
   float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
@@ -69,13 +25,6 @@ float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
   float a = Angle(from, to);
   float s = glm::dot(axis, glm::cross(from, to));
   return s < 0 ? -a : a;
-}
-
-Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
-                   float maxSpeed) {
-  Vector3 out;
-  for (int i = 0; i < 3; ++i) out[i] = Mathf::SmoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
-  return out;
 }
 
 Vector3 SafeNormalize(Vector3 v) {
@@ -132,31 +81,10 @@ Quaternion LookRotation(Vector3 forward, Vector3 up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-Quaternion FromToRotation(Vector3 from, Vector3 to) {
-  Vector3 a = SafeNormalize(from), b = SafeNormalize(to);
-  if (a == Vector3{0, 0, 0} || b == Vector3{0, 0, 0}) return Identity();
-  return glm::rotation(a, b);
-}
-
 float Angle(Quaternion a, Quaternion b) {
   float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
   d = std::min(d, 1.f);
   return d > 1.f - 1e-6f ? 0.f : 2.f * std::acos(d) * Mathf::Rad2Deg;
-}
-
-Quaternion Slerp(Quaternion a, Quaternion b, float t) { return glm::slerp(a, b, Mathf::Clamp01(t)); }
-
-Quaternion Lerp(Quaternion a, Quaternion b, float t) {
-  t = Mathf::Clamp01(t);
-  if (glm::dot(a, b) < 0) b = -b;
-  return glm::normalize(Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                   a.z + (b.z - a.z) * t));
-}
-
-Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
-  float angle = Angle(from, to);
-  if (angle == 0.f) return to;
-  return glm::slerp(from, to, std::min(1.f, maxDegrees / angle));
 }
 
 std::string ToString(Vector3 v) {

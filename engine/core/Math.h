@@ -54,42 +54,24 @@ namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.f;
 inline constexpr float Rad2Deg = 180.f / PI;
-inline constexpr float Epsilon = 1.17549435e-38f;
 inline float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
 inline int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 inline float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
+// From a to b as t runs from 0 to 1; t outside [0, 1] is held at the ends.
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+// The same line, extended past both ends.
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
-inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
-inline float PingPong(float t, float length) { t = Repeat(t, length * 2.f); return length - std::fabs(t - length); }
-inline float DeltaAngle(float current, float target) {
-  float d = Repeat(target - current, 360.f);
-  return d > 180.f ? d - 360.f : d;
-}
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-inline float MoveTowards(float current, float target, float maxDelta) {
-  if (std::fabs(target - current) <= maxDelta) return target;
-  return current + (target > current ? maxDelta : -maxDelta);
-}
-inline float Sign(float f) { return f >= 0.f ? 1.f : -1.f; }
-inline bool Approximately(float a, float b) {
-  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8.f);
-}
-// Critically damped spring towards target, as game code expects from a smooth follow.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed = 1e30f);
+// A triangle wave: t rising from 0 gives 0 up to length and back down to 0,
+// every 2 * length. Negative t mirrors; a length of 0 or less gives 0.
+float PingPong(float t, float length);
 }  // namespace Mathf
 
-Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance);
+// From a to b as t runs from 0 to 1, held at the ends.
 Vector3 Lerp(Vector3 a, Vector3 b, float t);
-Vector3 Slerp(Vector3 a, Vector3 b, float t);
-Vector3 ClampMagnitude(Vector3 v, float maxLength);
-Vector3 ProjectOnPlane(Vector3 v, Vector3 normal);
-float Angle(Vector3 from, Vector3 to);  // degrees, 0 to 180
+float Angle(Vector3 from, Vector3 to);  // degrees between two directions, 0 to 180; 0 if either is zero
+// Angle(from, to) with the sign of axis . (from x to): which side of the turn `axis` lies on.
 float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
-Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
-                   float maxSpeed = 1e30f);
+// Unit length, or zero for a (near) zero vector instead of NaNs.
 Vector3 SafeNormalize(Vector3 v);
 
 // Rotations. Euler angles are degrees applied z, then x, then y (roll, pitch,
@@ -97,13 +79,11 @@ Vector3 SafeNormalize(Vector3 v);
 Quaternion Euler(Vector3 degrees);
 inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
 Vector3 EulerAngles(Quaternion q);
+// A turn of `degrees` about `axis` (any length; a zero axis gives no turn).
 Quaternion AngleAxis(float degrees, Vector3 axis);
+// Forward along `forward`, up as close to `up` as the forward allows.
 Quaternion LookRotation(Vector3 forward, Vector3 up = vec3::up);
-Quaternion FromToRotation(Vector3 from, Vector3 to);
-Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
-Quaternion Slerp(Quaternion a, Quaternion b, float t);
-Quaternion Lerp(Quaternion a, Quaternion b, float t);
-float Angle(Quaternion a, Quaternion b);
+float Angle(Quaternion a, Quaternion b);  // degrees of the turn from a to b, 0 to 180
 inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 
 std::string ToString(Vector3 v);

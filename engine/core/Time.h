@@ -16,7 +16,7 @@ class Clock {
   float deltaTime = 0;           // scaled
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;  // scaled seconds per physics step
-  float maximumDeltaTime = 0.3333333f;
+  float maximumDeltaTime = 0.25f;
   float timeScale = 1;
   double time = 0;               // scaled seconds since start
   double unscaledTime = 0;       // real seconds since start

@@ -23,12 +23,12 @@ int Texture::height() const {
 
 const std::vector<ShaderInfo>& Shader::All() {
   static const std::vector<ShaderInfo> shaders = {
-      {"Standard", {"_Color", "_MainTex", "_Glossiness", "_EmissionColor"}, true},
-      {"Unlit/Color", {"_Color"}, false},
-      {"Unlit/Texture", {"_Color", "_MainTex"}, false},
+      {"Lit", {"_Tint", "_MainTex", "_Shine", "_Glow"}, true},
+      {"Flat", {"_Tint"}, false},
+      {"FlatPicture", {"_Tint", "_MainTex"}, false},
       // A flat reflective surface: the main texture tinted, blended with the
       // reflection seen through "_ProjMatrix".
-      {"Mirror", {"_Color", "_MainTex", "_ReflectionTex", "_ProjMatrix", "_ReflectionStrength"}, false},
+      {"Mirror", {"_Tint", "_MainTex", "_ReflectionTex", "_ProjMatrix", "_ReflectionMix"}, false},
   };
   return shaders;
 }
@@ -57,7 +57,7 @@ float Material::GetFloat(const std::string& n) const {
 Color Material::GetColor(const std::string& n) const {
   auto it = colors_.find(n);
   if (it != colors_.end()) return it->second;
-  return n == "_Color" ? Color::white() : Color::clear();
+  return n == "_Tint" ? Color::white() : Color::clear();
 }
 Vector4 Material::GetVector(const std::string& n) const {
   auto it = vectors_.find(n);

@@ -3,14 +3,14 @@
 // properties that shaders read (floats, colours, matrices, textures with their
 // offset and scale). Loaded from content/materials/NAME.yaml:
 //
-//   shader: Standard          # Standard, Unlit/Color, Unlit/Texture, Mirror
+//   shader: Lit               # Lit, Flat, FlatPicture, Mirror
 //   color: [1, 0.5, 0, 1]     # or "#ff8000"
 //   mainTexture: wood         # a picture under content/pictures
 //   mainTextureOffset: [0, 0]
 //   mainTextureScale: [1, 1]
-//   floats: {_Glossiness: 0.3}
-//   colors: {_EmissionColor: [0, 0, 0, 1]}
-//   textures: {_DetailTex: dots}
+//   floats: {_Shine: 0.3}
+//   colors: {_Glow: [0, 0, 0, 1]}
+//   textures: {_Pattern: dots}
 //
 // A renderer's materials are shared until a script asks the renderer for its
 // own instance (MeshRenderer::material()), which copies it.
@@ -44,7 +44,7 @@ struct Texture {
 // A shader as materials see it: its name and the properties it declares.
 struct ShaderInfo {
   std::string name;
-  std::vector<std::string> properties;  // "_Color", "_MainTex", ...
+  std::vector<std::string> properties;  // "_Tint", "_MainTex", ...
   bool lit = true;
 };
 
@@ -57,7 +57,7 @@ class Shader {
 
 class Material {
  public:
-  explicit Material(std::string shaderName = "Standard");
+  explicit Material(std::string shaderName = "Lit");
   Material(const Material&) = default;
   Material& operator=(const Material&) = default;
 
@@ -65,9 +65,9 @@ class Material {
   const std::string& shader() const { return shader_; }
   void SetShader(std::string name) { shader_ = std::move(name); }
 
-  // "_Color" and "_MainTex".
-  Color color() const { return GetColor("_Color"); }
-  void SetColor(Color c) { SetColor("_Color", c); }
+  // "_Tint" and "_MainTex".
+  Color color() const { return GetColor("_Tint"); }
+  void SetColor(Color c) { SetColor("_Tint", c); }
   Texture mainTexture() const { return GetTexture("_MainTex"); }
   void SetMainTexture(Texture t) { SetTexture("_MainTex", std::move(t)); }
   Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
@@ -81,7 +81,7 @@ class Material {
   void SetFloat(const std::string& name, float v) { floats_[name] = v; }
   float GetFloat(const std::string& name) const;  // 0 when unset
   void SetColor(const std::string& name, Color c) { colors_[name] = c; }
-  Color GetColor(const std::string& name) const;  // unset: white for "_Color", else (0, 0, 0, 0)
+  Color GetColor(const std::string& name) const;  // unset: white for "_Tint", else (0, 0, 0, 0)
   void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v; }
   Vector4 GetVector(const std::string& name) const;
   void SetMatrix(const std::string& name, const Matrix4x4& m) { matrices_[name] = m; }

@@ -35,7 +35,7 @@ Material* MeshRenderer::material() {
       instance_ = std::make_shared<Material>(*shared);
       instance_->name = shared->name + " (Instance)";
     } else {
-      instance_ = std::make_shared<Material>("Standard");
+      instance_ = std::make_shared<Material>("Lit");
       instance_->SetColor(color);
       instance_->name = "Default (Instance)";
     }

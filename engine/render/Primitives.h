@@ -1,7 +1,7 @@
 #pragma once
-// The built-in shapes as triangle lists, made in code. Sizes follow the usual
-// editor primitives: cube and sphere 1 across, cylinder and capsule 1 across
-// and 2 tall, plane 10 x 10 facing up, quad 1 x 1 facing -z.
+// The built-in shapes as triangle lists, made in code, centred on the origin:
+// cube and sphere 1 across, cylinder and capsule 1 across and 2 tall, plane
+// 10 x 10 facing up, quad 1 x 1 facing -z.
 #include <cstdint>
 #include <vector>
 

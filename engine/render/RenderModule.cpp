@@ -765,7 +765,7 @@ class RenderModule::Gpu : public RenderBackend {
       const Matrix4x4 pm = m.GetMatrix("_ProjMatrix");
       glUniformMatrix4fv(prog->projTex, 1, GL_FALSE, &pm[0][0]);
       glUniform1i(prog->hasRefl, d.hasReflection ? 1 : 0);
-      glUniform1f(prog->reflStrength, m.floats().count("_ReflectionStrength") ? m.GetFloat("_ReflectionStrength") : 1.f);
+      glUniform1f(prog->reflStrength, m.floats().count("_ReflectionMix") ? m.GetFloat("_ReflectionMix") : 1.f);
     }
     if (d.variant & kPointLit) {
       glUniform1i(prog->pointCount, d.pointCount);

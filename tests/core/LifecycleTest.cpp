@@ -46,7 +46,7 @@ struct PhaseTracer : Module {
 class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override { g_trace.clear(); }
-  Engine engine{EngineOptions{{}, 0.02f, 0.3333333f, 1, true}};
+  Engine engine{EngineOptions{{}, 0.02f, 0.25f, 1, true}};
   World& world = engine.world();
 };
 
@@ -72,23 +72,38 @@ TEST_F(Lifecycle, FrameOrderAndStartBeforeFirstUpdate) {
                                                "phase.HostMessages", "phase.Render", "phase.EndFrame"}));
 }
 
+// Every 0.02 s of scaled time is one physics step, in the frame that completes
+// it: a slow frame runs all the steps it holds (never slow motion), and only
+// a frame longer than the 0.25 s cap loses time.
 TEST_F(Lifecycle, FixedStepsFollowScaledTime) {
   GameObject* go = world.CreateObject("A");
   go->AddComponent<Tracer>();
-  auto count = [&] { return std::count(g_trace.begin(), g_trace.end(), "t.FixedUpdate"); };
-  engine.Frame(0.05f);  // 2 steps, 0.01 left over
-  EXPECT_EQ(count(), 2);
-  engine.Frame(0.01f);  // reaches 0.06: a third step
-  EXPECT_EQ(count(), 3);
-  Time::SetTimeScale(0.f);
-  engine.Frame(0.1f);
-  EXPECT_EQ(count(), 3);
-  EXPECT_EQ(Time::deltaTime(), 0.f);
-  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
-  Time::SetTimeScale(1.f);
-  engine.Frame(5.f);  // capped at the maximum frame time
-  EXPECT_LE(count(), 3 + 17);
-  EXPECT_NEAR(Time::deltaTime(), 0.3333333f, 1e-6);
+  struct Case {
+    float dt, scale;
+    int steps;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0.05f, 1.f, 2, "two steps, 0.01 s carried over"},
+      {0.01f, 1.f, 1, "the carried 0.01 s completes a third"},
+      {0.1f, 0.f, 0, "paused"},
+      {0.2f, 1.f, 10, "a slow frame keeps every step it holds"},
+      {0.06f, 1.f, 3, "and so does the next"},
+      {5.f, 1.f, 12, "capped at 0.25 s: twelve steps, 0.01 s carried"},
+      {0.01f, 1.f, 1, "the capped frame's half step is not lost"},
+      {0.02f, 0.5f, 0, "half speed: 0.01 s of game time"},
+      {0.02f, 0.5f, 1, "two such frames make a step"},
+  };
+  std::ptrdiff_t before = 0;
+  for (const Case& c : cases) {
+    Time::SetTimeScale(c.scale);
+    engine.Frame(c.dt);
+    const auto now = std::count(g_trace.begin(), g_trace.end(), "t.FixedUpdate");
+    EXPECT_EQ(now - before, c.steps) << "frame of " << c.dt << " s: " << c.why;
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), std::min(c.dt, 0.25f)) << c.why;
+    EXPECT_FLOAT_EQ(Time::deltaTime(), std::min(c.dt, 0.25f) * c.scale) << c.why;
+    before = now;
+  }
 }
 
 TEST_F(Lifecycle, InactiveObjectsSleepAndWakeWithOnEnableEachTime) {

@@ -28,7 +28,7 @@ DH_COMPONENT(Stepper) {}
 
 class Routines : public ::testing::Test {
  protected:
-  Engine engine{EngineOptions{{}, 0.02f, 0.3333333f, 1, true}};
+  Engine engine{EngineOptions{{}, 0.02f, 0.25f, 1, true}};
   Stepper* s = engine.world().CreateObject("S")->AddComponent<Stepper>();
 };
 

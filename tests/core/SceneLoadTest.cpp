@@ -41,7 +41,7 @@ TEST(SceneLoad, LoadReplacesTheSceneButKeepsSurvivorsAndReloads) {
           "  - name: Floor\n    children:\n      - name: Tile\n");
   c.Write("scenes/Second.yaml", "objects:\n  - name: Menu\n");
   Keeper::destroyed = 0;
-  Engine engine(EngineOptions{c.root, 0.02f, 0.3333333f, 1, true});
+  Engine engine(EngineOptions{c.root, 0.02f, 0.25f, 1, true});
   engine.LoadSceneNow("First");
   Ref<GameObject> bridge = engine.world().Find("Bridge")->ref();
   Ref<GameObject> tile = engine.world().Find("/Floor/Tile")->ref();
@@ -67,7 +67,7 @@ TEST(SceneLoad, LoadReplacesTheSceneButKeepsSurvivorsAndReloads) {
 
 TEST(SceneLoad, UnknownSceneAndEscapingNamesAreLoadErrors) {
   ContentDir c;
-  Engine engine(EngineOptions{c.root, 0.02f, 0.3333333f, 1, true});
+  Engine engine(EngineOptions{c.root, 0.02f, 0.25f, 1, true});
   EXPECT_THROW(engine.LoadSceneNow("Nowhere"), LoadError);
   EXPECT_THROW(engine.LoadSceneNow("../../etc/passwd"), LoadError);
 }

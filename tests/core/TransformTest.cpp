@@ -12,7 +12,7 @@ void ExpectVec(Vector3 a, Vector3 b, float eps = 1e-4f) {
 }
 class Transforms : public ::testing::Test {
  protected:
-  Engine engine{EngineOptions{{}, 0.02f, 0.3333333f, 1, true}};
+  Engine engine{EngineOptions{{}, 0.02f, 0.25f, 1, true}};
   World& world = engine.world();
 };
 }  // namespace

@@ -65,7 +65,7 @@ class DesktopHostWindow : public ::testing::Test {
   static float CloseX() { return kW - 57.6f * 1.5f; }
   static float CloseY() { return 57.6f; }
 
-  Engine engine{EngineOptions{{}, 0.02f, 0.3333333f, 1, true}};
+  Engine engine{EngineOptions{{}, 0.02f, 0.25f, 1, true}};
   InputModule* input = nullptr;
   DesktopHost* host = nullptr;
   UIModule* ui = nullptr;

@@ -42,7 +42,7 @@ class DesktopHostTest : public ::testing::Test {
     for (float t = 0; t < seconds - 1e-4f; t += dt) engine.Frame(dt);
   }
 
-  Engine engine{EngineOptions{{}, 0.02f, 0.3333333f, 1, true}};
+  Engine engine{EngineOptions{{}, 0.02f, 0.25f, 1, true}};
   HostModule* module = nullptr;
   DesktopHost* host = nullptr;
   HostObject activity;
@@ -97,7 +97,7 @@ TEST_F(DesktopHostTest, PlaysTheContractItIsGiven) {
 TEST_F(DesktopHostTest, AnswersTheChannelAfterItsDelay) {
   for (const char* channel : {"Vivo", "Oppo", "Other"}) {
     SCOPED_TRACE(channel);
-    Engine fresh{EngineOptions{{}, 0.02f, 0.3333333f, 1, true}};
+    Engine fresh{EngineOptions{{}, 0.02f, 0.25f, 1, true}};
     g_heard.clear();
     DesktopHostOptions o;
     o.channel = channel;
@@ -185,7 +185,7 @@ TEST_F(DesktopHostTest, WindowedRewardedPaysOnlyWhenWatchedToTheEnd) {
 TEST_F(DesktopHostTest, InterstitialsShowAClosableScreenOnlyInTheWindow) {
   for (bool headless : {false, true}) {
     SCOPED_TRACE(headless ? "headless" : "window");
-    Engine fresh{EngineOptions{{}, 0.02f, 0.3333333f, 1, true}};
+    Engine fresh{EngineOptions{{}, 0.02f, 0.25f, 1, true}};
     DesktopHostOptions o;
     o.headless = headless;
     auto& h = static_cast<DesktopHost&>(InstallHost(fresh, std::make_unique<DesktopHost>(o)).host());

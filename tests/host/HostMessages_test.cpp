@@ -78,7 +78,7 @@ class HostMessages : public ::testing::Test {
   }
   void TearDown() override { Log::StopCapture(); }
 
-  Engine engine{EngineOptions{{}, 0.02f, 0.3333333f, 1, true}};
+  Engine engine{EngineOptions{{}, 0.02f, 0.25f, 1, true}};
   HostModule& host = InstallHost(engine, std::make_unique<SilentHost>());
   GameObject* receiver = nullptr;
   HostProbe* probe = nullptr;
@@ -145,7 +145,7 @@ TEST_F(HostMessages, UndeliverableOnesAreLoggedAndDropped) {
   const Case cases[] = {
       {"Nobody", "Hear", "unknown object 'Nobody'"},
       {"", "Hear", "unknown object ''"},
-      {"Hidden", "Hear", "unknown object 'Hidden'"},  // like the classic engines: active objects only
+      {"Hidden", "Hear", "unknown object 'Hidden'"},  // only active objects take messages
       {"Receiver", "Shout", "no component takes it"},
       {"Receiver", "Count", "no component takes it"},  // takes an int, not text
       {"Receiver\n[forged]", "Hear", "Receiver\\x0a[forged]"},

@@ -1,6 +1,8 @@
 // Named axes and buttons: smoothing, snap, raw values, dead zones, the mouse
 // and pad sides, the axis file and its errors.
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 #include "InputFixture.h"
 
@@ -181,17 +183,18 @@ TEST_F(AxesTest, BadAxisFilesNameTheLine) {
   EXPECT_TRUE(input->HasAxis("Steer"));
 }
 
-// The shipped content/input.yaml: every name the game reads, and the bindings
-// the desktop and pad controls rely on.
-TEST_F(InputTest, ShippedAxesCoverTheGamesNames) {
-  const char* names[] = {"Horizontal", "Vertical", "Vertical2", "Mouse X", "Mouse Y", "Mouse ScrollWheel",
-                         "Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel", "bty", "drop", "ccam"};
-  for (const char* n : names) EXPECT_TRUE(input->HasAxis(n)) << n;
+// The shipped content/input.yaml: exactly the names the game reads, and the
+// bindings the desktop and pad controls rely on.
+TEST_F(InputTest, ShippedAxesAreTheGamesNames) {
+  const std::set<std::string> names = {"Horizontal", "Vertical", "Vertical2", "Mouse X", "Mouse Y",
+                                       "Fire1",      "Fire2",    "bty",       "drop",    "ccam"};
+  std::set<std::string> shipped;
+  for (const AxisDef& d : input->axes()) shipped.insert(d.name);
+  EXPECT_EQ(shipped, names);
 
   struct Bind { KeyCode key; const char* button; };
-  const Bind binds[] = {{KeyCode::LeftControl, "Fire1"}, {KeyCode::Mouse0, "Fire1"},
-                        {KeyCode::JoystickButton0, "Fire1"}, {KeyCode::Mouse1, "Fire2"},
-                        {KeyCode::Space, "Jump"}, {KeyCode::Return, "Submit"}, {KeyCode::Escape, "Cancel"}};
+  const Bind binds[] = {{KeyCode::Space, "Fire1"}, {KeyCode::Mouse0, "Fire1"}, {KeyCode::JoystickButton0, "Fire1"},
+                        {KeyCode::Q, "Fire2"}, {KeyCode::Mouse1, "Fire2"}, {KeyCode::JoystickButton2, "Fire2"}};
   for (const Bind& b : binds) {
     input->KeyEvent(b.key, true);
     Step();

@@ -150,11 +150,11 @@ TEST_F(InputTest, VirtualAxisIsReadFromTheNextFrameAndHeld) {
   Step(3);
   EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f) << "held until changed";
 
-  // Keys: 0.3 after one frame (sensitivity 3), full after four.
+  // Keys: 0.4 after one frame (sensitivity 4), full after three.
   input->KeyEvent(KeyCode::A, true);
   Step();
   EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f) << "the larger magnitude wins";
-  EXPECT_NEAR(Input::GetDeviceAxis("Horizontal"), -0.3f, 1e-5f);
+  EXPECT_NEAR(Input::GetDeviceAxis("Horizontal"), -0.4f, 1e-5f);
   EXPECT_EQ(Input::GetDeviceAxisRaw("Horizontal"), -1.f);
   EXPECT_EQ(Input::GetVirtualAxis("Horizontal"), 0.5f);
   Step(3);
@@ -188,12 +188,12 @@ TEST_F(InputTest, VirtualButtonEdgesAndKeysTogether) {
 
   // A key and the on-screen button of one name: either holds it.
   input->KeyEvent(KeyCode::Space, true);
-  Input::SetVirtualButton("Jump", true);
+  Input::SetVirtualButton("Fire1", true);
   Step();
   input->KeyEvent(KeyCode::Space, false);
   Step();
-  EXPECT_TRUE(Input::GetButton("Jump"));
-  EXPECT_FALSE(Input::GetVirtualButtonUp("Jump"));
+  EXPECT_TRUE(Input::GetButton("Fire1"));
+  EXPECT_FALSE(Input::GetVirtualButtonUp("Fire1"));
   EXPECT_TRUE(engine->errors().empty());
 }
 

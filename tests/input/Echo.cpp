@@ -36,7 +36,7 @@ void Echo::Update() {
                 "f%d dt=%.4f H=%.6f V=%.6f mx=%.6f wheel=%.3f mouse=(%.3f,%.3f) fire=%d%d%d drop=%d space=%d%d "
                 "acc=(%.3f,%.3f,%.3f) pad=%.4f rnd=%d",
                 Time::frameCount(), Time::unscaledDeltaTime(), Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"),
-                Input::GetAxis("Mouse X"), Input::GetAxis("Mouse ScrollWheel"), m.x, m.y, Input::GetButton("Fire1"),
+                Input::GetAxis("Mouse X"), Input::mouseScrollDelta().y, m.x, m.y, Input::GetButton("Fire1"),
                 Input::GetButtonDown("Fire1"), Input::GetButtonUp("Fire1"), Input::GetButtonDown("drop"),
                 Input::GetKeyDown(KeyCode::Space), Input::GetKeyUp(KeyCode::Space), a.x, a.y, a.z,
                 Input::GetDeviceAxis("Horizontal"), Random::Range(0, 1000));

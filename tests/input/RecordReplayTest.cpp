@@ -62,7 +62,7 @@ constexpr const char* kScript = R"(# scripted part of the run
 4 axis Vertical 0.5
 5 key up D
 6 press /Canvas/Play
-7 button Jump down
+7 button Fire2 down
 )";
 
 struct Outcome {

@@ -112,7 +112,7 @@ TEST_F(TimelineTest, EveryCommandReadsBackFromItsWrittenForm) {
 0 key up JoystickButton9
 1 button "Fire1" down
 1 button drop up
-2 axis "Mouse ScrollWheel" -0.1
+2 axis "Mouse Y" -0.1
 2 axis Vertical2 1e-07
 3 mouse move 123456.79 -3.25
 3 mouse down 2

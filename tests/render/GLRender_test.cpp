@@ -195,7 +195,7 @@ TEST_F(GLRenderTest, RenderTextureFeedsAMaterialTheRightWayUp) {
   off->cullingMask = 1 << 1;
   MeshRenderer* cube = MakeShape("Cube", PrimitiveType::Cube, {100, 1.f, 0}, 1);
   cube->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
-  auto unlitRed = std::make_shared<Material>("Unlit/Color");
+  auto unlitRed = std::make_shared<Material>("Flat");
   unlitRed->SetColor(Color::red());
   cube->SetSharedMaterial(unlitRed);
 
@@ -205,7 +205,7 @@ TEST_F(GLRenderTest, RenderTextureFeedsAMaterialTheRightWayUp) {
   MeshRenderer* screenQuad = MakeShape("Screen", PrimitiveType::Quad, {0, 0, 0});
   const float viewHeight = 2 * std::tan(glm::radians(cam->fieldOfView / 2));
   screenQuad->transform().SetLocalScale({viewHeight * cam->aspect(), viewHeight, 1});
-  auto shows = std::make_shared<Material>("Unlit/Texture");
+  auto shows = std::make_shared<Material>("FlatPicture");
   shows->SetMainTexture(rt);
   screenQuad->SetSharedMaterial(shows);
 
@@ -293,7 +293,7 @@ TEST_F(GLRenderTest, MirrorShaderSamplesItsReflectionThroughTheProjectionMatrix)
   refl->cullingMask = 1 << 1;
   refl->targetTexture = rt;
   MeshRenderer* cube = MakeShape("Cube", PrimitiveType::Cube, {0, 1.2f, 4}, 1);
-  auto unlitRed = std::make_shared<Material>("Unlit/Color");
+  auto unlitRed = std::make_shared<Material>("Flat");
   unlitRed->SetColor(Color::red());
   cube->SetSharedMaterial(unlitRed);
 
@@ -316,7 +316,7 @@ TEST_F(GLRenderTest, MirrorShaderSamplesItsReflectionThroughTheProjectionMatrix)
   EXPECT_TRUE(Near(img.at(64, 80), Color::white(), 30)) << "the reflection's background below it";
 
   // Half strength mixes the reflection with the surface's own black.
-  mirror->SetFloat("_ReflectionStrength", 0.5f);
+  mirror->SetFloat("_ReflectionMix", 0.5f);
   EXPECT_TRUE(Near(Frame().at(64, 80), Color(0.5f, 0.5f, 0.5f, 1), 30));
 }
 

@@ -39,18 +39,18 @@ std::string ErrorOf(const std::string& text) {
 
 TEST(MaterialTest, FileSetsShaderColourTextureAndNamedProperties) {
   auto m = ParseText(R"(
-shader: Unlit/Texture
+shader: FlatPicture
 color: "#ff800080"
 mainTexture: wood
 mainTextureOffset: [0.25, 0.5]
 mainTextureScale: [2, 3]
-floats: {_Glossiness: 0.3}
-colors: {_EmissionColor: [0, 1, 0]}
+floats: {_Shine: 0.3}
+colors: {_Glow: [0, 1, 0]}
 vectors: {_Wind: [1, 2, 3, 4]}
-textures: {_DetailTex: dots}
-textureOffsets: {_DetailTex: [1, 1]}
+textures: {_Pattern: dots}
+textureOffsets: {_Pattern: [1, 1]}
 )");
-  EXPECT_EQ(m->shader(), "Unlit/Texture");
+  EXPECT_EQ(m->shader(), "FlatPicture");
   EXPECT_NEAR(m->color().r, 1.f, 1e-6f);
   EXPECT_NEAR(m->color().g, 128.f / 255.f, 1e-6f);
   EXPECT_NEAR(m->color().a, 128.f / 255.f, 1e-6f);
@@ -60,11 +60,11 @@ textureOffsets: {_DetailTex: [1, 1]}
   EXPECT_EQ(m->mainTextureOffset(), Vector2(0.25f, 0.5f));
   EXPECT_EQ(m->GetTextureOffset("_MainTex"), Vector2(0.25f, 0.5f));
   EXPECT_EQ(m->mainTextureScale(), Vector2(2, 3));
-  EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.3f);
-  EXPECT_EQ(m->GetColor("_EmissionColor"), Color(0, 1, 0, 1));
+  EXPECT_FLOAT_EQ(m->GetFloat("_Shine"), 0.3f);
+  EXPECT_EQ(m->GetColor("_Glow"), Color(0, 1, 0, 1));
   EXPECT_EQ(m->GetVector("_Wind"), Vector4(1, 2, 3, 4));
-  EXPECT_EQ(m->GetTexture("_DetailTex").picture->name, "dots");
-  EXPECT_EQ(m->GetTextureOffset("_DetailTex"), Vector2(1, 1));
+  EXPECT_EQ(m->GetTexture("_Pattern").picture->name, "dots");
+  EXPECT_EQ(m->GetTextureOffset("_Pattern"), Vector2(1, 1));
 }
 
 TEST(MaterialTest, BadFilesNameTheFileLineAndProblem) {
@@ -72,7 +72,7 @@ TEST(MaterialTest, BadFilesNameTheFileLineAndProblem) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"shader: Standard\ncolour: [1, 0, 0]\n", "test.yaml:2: unknown key 'colour'"},
+      {"shader: Lit\ncolour: [1, 0, 0]\n", "test.yaml:2: unknown key 'colour'"},
       {"shader: Glass\n", "unknown shader 'Glass'"},
       {"color: [1, 0]\n", "test.yaml:1: expected a colour"},
       {"color: \"#12345\"\n", "expected a colour"},
@@ -89,7 +89,7 @@ TEST(MaterialTest, BadFilesNameTheFileLineAndProblem) {
 }
 
 TEST(MaterialTest, UnsetPropertiesReadNeutralValuesAndShadersDeclareTheirs) {
-  Material std("Standard");
+  Material std("Lit");
   EXPECT_EQ(std.color(), Color::white());
   EXPECT_EQ(std.GetColor("_Other"), Color::clear());
   EXPECT_EQ(std.GetFloat("_Nothing"), 0.f);
@@ -118,7 +118,7 @@ TEST(MaterialTest, UnsetPropertiesReadNeutralValuesAndShadersDeclareTheirs) {
 }
 
 TEST_F(RenderTest, RendererInstanceIsolatesScriptChangesFromSharedMaterial) {
-  auto shared = std::make_shared<Material>("Standard");
+  auto shared = std::make_shared<Material>("Lit");
   shared->name = "Paint";
   shared->SetColor(Color::blue());
   MeshRenderer* a = MakeShape("A", PrimitiveType::Cube, {0, 0, 0});
@@ -157,7 +157,7 @@ TEST_F(RenderTest, MaterialsLoadFromContentByNameAndFromSceneFields) {
   fs::create_directories(root / "materials");
   fs::create_directories(root / "pictures");
   fs::create_directories(root / "scenes");
-  std::ofstream(root / "materials" / "Brick.yaml") << "shader: Standard\ncolor: [0.5, 0.25, 0.1]\nmainTexture: brick\n";
+  std::ofstream(root / "materials" / "Brick.yaml") << "shader: Lit\ncolor: [0.5, 0.25, 0.1]\nmainTexture: brick\n";
   std::ofstream(root / "pictures" / "brick.yaml") << "size: [8, 8]\ncolor: [1, 0, 0, 1]\n";
 
   EngineOptions o;

@@ -123,10 +123,10 @@ TEST_F(BatteryCountdown, EmptyBatteryEndsBelowZeroAndKeepsItsLastLabel) {
   Load();
   Frame();
   const struct { float before; float dt; float after; const char* label; } steps[] = {
-      {0.7f, 0.3f, 0.4f, "0"},     // truncated toward zero
-      {0.2f, 0.3f, -0.1f, "0"},    // runs out: the label keeps its text
-      {-0.1f, 0.3f, -0.1f, "0"},   // not above 0: no more drain
-      {0.f, 0.3f, 0.f, "0"},
+      {0.7f, 0.25f, 0.45f, "0"},   // truncated toward zero
+      {0.2f, 0.25f, -0.05f, "0"},  // runs out: the label keeps its text
+      {-0.1f, 0.25f, -0.1f, "0"},  // not above 0: no more drain
+      {0.f, 0.25f, 0.f, "0"},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.before);

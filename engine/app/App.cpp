@@ -52,6 +52,7 @@ Examples:
   dronehouse --demo                           the autoplay pilot plays one level through
   dronehouse --headless --scene NAME --frames N
   dronehouse settings list                    the stored progress
+  dronehouse settings reset --yes             forget it, without asking
 Run 'dronehouse COMMAND --help' for a command's own words.)";
 
 // The whole command line, its values landing in `o`; every registered command

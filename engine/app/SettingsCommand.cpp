@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <unistd.h>
 
 #include "engine/app/App.h"
 #include "engine/app/Command.h"
@@ -23,7 +25,7 @@ class SettingsCommand : public Command {
   void Define(CLI::App& cmd) override {
     cmd.require_subcommand(1, 1);
     cmd.add_subcommand("list", "every key with its type and value, one a line")->callback([this] { verb_ = "list"; });
-    CLI::App* get = cmd.add_subcommand("get", "one key's type and value");
+    CLI::App* get = cmd.add_subcommand("get", "one key's value alone (exit 1 when it is not stored)");
     get->add_option("KEY", key_, "the key")->required();
     get->callback([this] { verb_ = "get"; });
     CLI::App* set = cmd.add_subcommand("set", "store a value under a key");
@@ -31,7 +33,9 @@ class SettingsCommand : public Command {
     set->add_option("TYPE", type_, "int, float or string")->required();
     set->add_option("VALUE", value_, "the value")->required();
     set->callback([this] { verb_ = "set"; });
-    cmd.add_subcommand("reset", "remove every key")->callback([this] { verb_ = "reset"; });
+    CLI::App* reset = cmd.add_subcommand("reset", "remove every key (asks first on a terminal)");
+    reset->add_flag("--yes", yes_, "do not ask");
+    reset->callback([this] { verb_ = "reset"; });
   }
 
   std::vector<std::string> Uses() const override { return {"--data-dir"}; }
@@ -47,12 +51,13 @@ class SettingsCommand : public Command {
       return 0;
     }
     if (verb_ == "get") {
+      // The value alone, so a script can take it as it is.
       for (auto& e : store.All())
         if (e.key == key_) {
-          Show(e, out);
+          out << ValueText(e) << "\n";
           return 0;
         }
-      err << "settings: no key '" << key_ << "'\n";
+      err << "settings: no key '" << key_ << "' is stored\n";
       return 1;
     }
     if (verb_ == "set") {
@@ -83,17 +88,36 @@ class SettingsCommand : public Command {
       return store.Flush() ? 0 : 1;
     }
     // reset
+    if (!yes_) {
+      const bool terminal = ResetConfirmation::terminal.value_or(::isatty(STDIN_FILENO) == 1);
+      if (!terminal) {
+        err << "settings: reset removes every stored key; give --yes to do it without a terminal to ask on\n";
+        return 2;
+      }
+      err << "Remove every stored key from " << store.file().string() << "? [y/N] " << std::flush;
+      std::string answer;
+      std::getline(ResetConfirmation::answers ? *ResetConfirmation::answers : std::cin, answer);
+      if (answer != "y" && answer != "Y" && answer != "yes") {
+        err << "settings: nothing removed\n";
+        return 1;
+      }
+    }
     store.DeleteAll();
     return store.Flush() ? 0 : 1;
   }
 
  private:
   static void Show(const SettingsStore::Entry& e, std::ostream& out) {
+    static const char* typeName[] = {"int", "float", "string"};
+    out << e.key << "\t" << typeName[static_cast<int>(e.type)] << "\t" << ValueText(e) << "\n";
+  }
+  static std::string ValueText(const SettingsStore::Entry& e) {
     switch (e.type) {
-      case SettingsStore::Type::Int: out << e.key << "\tint\t" << e.i << "\n"; break;
-      case SettingsStore::Type::Float: out << e.key << "\tfloat\t" << FloatText(e.f) << "\n"; break;
-      case SettingsStore::Type::String: out << e.key << "\tstring\t" << e.s << "\n"; break;
+      case SettingsStore::Type::Int: return std::to_string(e.i);
+      case SettingsStore::Type::Float: return FloatText(e.f);
+      case SettingsStore::Type::String: return e.s;
     }
+    return {};
   }
   // The shortest text that reads back as the same float.
   static std::string FloatText(float f) {
@@ -103,6 +127,7 @@ class SettingsCommand : public Command {
   }
 
   std::string verb_, key_, type_, value_;
+  bool yes_ = false;
 };
 
 DH_COMMAND(SettingsCommand, "settings", "look at or change the stored progress: list, get KEY, set KEY TYPE VALUE, reset");
@@ -112,6 +137,9 @@ DH_COMMAND(SettingsCommand, "settings", "look at or change the stored progress: 
 }  // namespace eng::app
 
 namespace eng {
+std::istream* ResetConfirmation::answers = nullptr;
+std::optional<bool> ResetConfirmation::terminal;
+
 int RunSettingsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
                        std::ostream& err) {
   app::Options o;

@@ -71,7 +71,7 @@ TEST(HeadlessRunner, RunsAScenePersistsProgressAndReportsBadFiles) {
 
   EXPECT_EQ(RunArgs({"settings", "set", "LevelSelection", "int", "5", "--data-dir", data}), 0);
   EXPECT_EQ(RunArgs({"--data-dir", data, "settings", "get", "LevelSelection"}, &err, &out), 0);
-  EXPECT_EQ(out, "LevelSelection\tint\t5\n");
+  EXPECT_EQ(out, "5\n");
 
   // A timeline quits the run early; the seconds limit is the other way out.
   std::ofstream(root / "quit.txt") << "4 quit\n";

@@ -1,0 +1,111 @@
+// Where a collider without a body lives in the world: in the static batch
+// or in an object of its own, and the wake list of script-moved objects.
+#include "engine/physics/PhysicsImpl.h"
+
+namespace eng {
+
+void PhysicsModule::Impl::UnbuildBatch(Batch& b) {
+  if (b.object) world.removeCollisionObject(b.object.get());
+  b.object.reset();
+  b.shape.reset();
+  b.childOwner.clear();
+  b.bounds.clear();
+  b.dirty = true;
+}
+
+void PhysicsModule::Impl::RebuildBatch(Batch& b) {
+  UnbuildBatch(b);
+  b.dirty = false;
+  if (b.members.empty()) return;
+  b.shape = std::make_unique<btCompoundShape>(true, int(b.members.size()));
+  for (ColliderSlot* cs : b.members) {
+    btTransform pose = PoseOf(cs->c->transform()) * cs->parts[0].local;
+    b.shape->addChildShape(pose, cs->parts[0].shape.get());
+    b.childOwner.push_back(cs);
+    btVector3 lo, hi;
+    cs->parts[0].shape->getAabb(pose, lo, hi);
+    b.bounds.push_back({{lo.x() - kBoundsPad, lo.y() - kBoundsPad, lo.z() - kBoundsPad},
+                        {hi.x() + kBoundsPad, hi.y() + kBoundsPad, hi.z() + kBoundsPad}});
+  }
+  b.object = std::make_unique<btCollisionObject>();
+  b.object->setCollisionShape(b.shape.get());
+  b.object->setFriction(kDefaultFriction);
+  b.object->setUserPointer(&b.tag);
+  b.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                              (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  b.object->setActivationState(ISLAND_SLEEPING);
+  world.addCollisionObject(b.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsModule::Impl::DropObject(ColliderSlot& cs) {
+  if (cs.batched) {
+    // The batch refers to this collider's shape: out of the world with it at once.
+    Batch& b = batches[cs.trigger];
+    b.members.erase(std::remove(b.members.begin(), b.members.end(), &cs), b.members.end());
+    UnbuildBatch(b);
+    cs.batched = false;
+  }
+  if (cs.object) {
+    world.removeCollisionObject(cs.object.get());
+    cs.object.reset();
+  }
+  if (cs.awake) {
+    std::erase(awake, &cs);
+    cs.awake = false;
+  }
+}
+
+// A collider in an object of its own: static, or a trigger riding on a body.
+void PhysicsModule::Impl::PlaceStandalone(ColliderSlot& cs) {
+  DropObject(cs);
+  cs.rootShape.reset();
+  const Transform& t = cs.c->transform();
+  cs.version = t.version();
+  if (cs.parts.empty()) return;
+  if (!cs.body && !cs.mobile && cs.parts.size() == 1 && cs.parts[0].kind != Part::Other) {
+    Batch& b = batches[cs.trigger];
+    b.members.push_back(&cs);
+    UnbuildBatch(b);
+    cs.batched = true;
+    return;
+  }
+  btCollisionShape* shape;
+  if (cs.parts.size() == 1) {
+    shape = cs.parts[0].shape.get();
+    cs.objectLocal = cs.parts[0].local;
+  } else {
+    cs.rootShape = std::make_unique<btCompoundShape>(true, int(cs.parts.size()));
+    for (auto& p : cs.parts) cs.rootShape->addChildShape(p.local, p.shape.get());
+    shape = cs.rootShape.get();
+    cs.objectLocal = btTransform::getIdentity();
+  }
+  auto obj = std::make_unique<btCollisionObject>();
+  obj->setCollisionShape(shape);
+  obj->setWorldTransform(PoseOf(t) * cs.objectLocal);
+  obj->setFriction(kDefaultFriction);
+  obj->setUserPointer(&cs.tag);
+  int flags = cs.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  const bool kinematic = cs.mobile || cs.body;
+  obj->setCollisionFlags(flags | (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
+  obj->setActivationState(ISLAND_SLEEPING);
+  world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  cs.object = std::move(obj);
+  if (kinematic) Wake(cs);
+}
+
+void PhysicsModule::Impl::Wake(ColliderSlot& cs) {
+  cs.object->setActivationState(ACTIVE_TAG);
+  if (cs.awake) return;
+  cs.awake = true;
+  awake.push_back(&cs);
+}
+
+void PhysicsModule::Impl::SleepMoved() {
+  for (ColliderSlot* cs : awake) {
+    cs->object->setActivationState(ISLAND_SLEEPING);
+    cs->awake = false;
+  }
+  awake.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,333 @@
+#pragma once
+// The inside of the physics module, shared by its own files and no one else
+// (it includes Bullet). Which file does what:
+//
+//   PhysicsModule.cpp       the module's face: registration, ownership (which
+//                           body a collider belongs to), gravity
+//   PhysicsShapes.cpp       Bullet shapes built from collider fields
+//   PhysicsBatch.cpp        static batching and colliders in objects of their own
+//   PhysicsBodies.cpp       rigid bodies (re)built from their colliders and settings
+//   PhysicsSync.cpp         change tracking: the scene into the simulation
+//   PhysicsWriteBack.cpp    scripted forces in, simulated poses back out
+//   PhysicsEvents.cpp       the step, touching pairs and their events
+//   PhysicsRayGeometry.cpp  exact ray tests against boxes, spheres and capsules
+//   PhysicsQueries.cpp      ray casts, sphere casts and overlaps
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsModule.h"
+
+namespace eng {
+namespace detail {
+
+struct BodySlot;
+struct ColliderSlot;
+
+// What a Bullet object's user pointer leads to: the body it moves with and,
+// for an object of its own, the collider it stands for.
+struct Owner {
+  BodySlot* body = nullptr;
+  ColliderSlot* coll = nullptr;
+  const std::vector<ColliderSlot*>* children = nullptr;  // compound child index -> collider
+};
+
+inline constexpr float kMaxRayLength = 1e5f;
+inline constexpr float kContactOffset = 0.01f;  // solid colliders closer than this touch
+inline constexpr float kDefaultFriction = 0.6f;
+inline constexpr float kBoundsPad = 1e-4f;  // bounds that rays are tested against are this much wider
+
+inline btVector3 B(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 G(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion B(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion G(const btQuaternion& q) {
+  return Quaternion(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+}
+inline btTransform Pose(Vector3 p, Quaternion q) { return btTransform(B(glm::normalize(q)), B(p)); }
+inline btTransform PoseOf(const Transform& t) { return Pose(t.position(), t.rotation()); }
+
+// Same pose up to float noise (a tenth of a millimetre, a few thousandths of a degree).
+inline bool Near(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-8f &&
+         std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.f) < 1e-6f;
+}
+
+struct Part {
+  std::unique_ptr<btCollisionShape> shape;
+  btTransform local;  // in the collider's unscaled frame
+  // Exact geometry for ray tests: Bullet's convex ray cast stops up to a
+  // millimetre short, too coarse for a four-centimetre pick ray.
+  enum Kind { Box, Sphere, Capsule, Other } kind = Other;
+  Vector3 half{0};  // box half extents
+  float radius = 0, halfCylinder = 0;
+  int axis = 1;
+};
+
+// What a collider's shape was built from.
+struct ShapeKey {
+  int type = -1;
+  Vector3 center{0}, size{0}, scale{0};
+  float radius = 0, height = 0;
+  int direction = 0;
+  std::vector<ColliderBox> boxes;
+  std::size_t vertices = 0, triangles = 0;
+  bool forBody = false;
+};
+
+// The watch on a transform that carries colliders: a move of it or of an
+// ancestor puts it on the module's list of moved watches.
+struct TransformWatch : MoveWatch {
+  std::vector<ColliderSlot*> colliders;  // on this transform
+  std::size_t index = 0;                 // in the module's list of watches
+};
+
+struct ColliderSlot {
+  Collider* c = nullptr;
+  const Transform* t = nullptr;  // the collider's own, fixed for its life
+  PhysicsModule* module = nullptr;
+  int type = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh
+  std::uint64_t id = 0;
+  Owner tag;
+  BodySlot* body = nullptr;
+  // Declared in destruction order: objects before shapes before mesh data.
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::vector<Part> parts;
+  std::unique_ptr<btCompoundShape> rootShape;  // several parts in an object of its own
+  std::unique_ptr<btCollisionObject> object;   // static, or a trigger riding on a body
+  btTransform objectLocal = btTransform::getIdentity();
+  ShapeKey key;
+  bool built = false;
+  bool trigger = false;  // as built
+  bool mobile = false;   // a static collider moved by script at least once
+  bool batched = false;  // part of the static batch instead of an object of its own
+  bool awake = false;    // a script-moved object on the list of those to test in the next step
+  bool exact = false;    // every part has exact ray geometry (box, sphere, capsule)
+  std::uint64_t version = 0;
+  std::vector<const Transform*> chain;  // ancestors, nearest first, as last resolved
+  btTransform relToBody = btTransform::getIdentity();
+  // What the last sync saw: the transform's version and the shape fields' bits.
+  std::uint64_t seenVersion = 0;
+  std::uint32_t sig[6] = {};
+  bool seenTrigger = false;
+  TransformWatch* watch = nullptr;  // null while another module watches the transform
+};
+
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  Transform* t = nullptr;  // the body's own transform, fixed for its life
+  PhysicsModule* module = nullptr;
+  std::uint64_t id = 0;
+  Owner tag;
+  std::vector<ColliderSlot*> colliders;
+  std::vector<ColliderSlot*> childOwner;  // compound child index -> collider
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  bool dirty = true;
+  std::uint64_t version = 0;
+  Transform* parent = nullptr;
+  float mass = 0, drag = -1, angularDrag = -1, dampingDt = 0;
+  bool kinematic = false, gravity = true;
+  int constraints = -1;
+  bool freeze = false;
+  Vector3 gravityApplied{0};
+  Vector3 preVelocity{0};
+  bool dynamic() const { return body && !kinematic; }
+};
+
+// Only pairs where something can move are worth testing: two colliders that
+// never move never start or stop touching.
+struct PairFilter : btOverlapFilterCallback {
+  static bool Mobile(const Owner* o) { return o->body || (o->coll && o->coll->mobile); }
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* a = static_cast<const Owner*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<const Owner*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (!a || !b) return true;
+    if (a->body && a->body == b->body) return false;
+    return Mobile(a) || Mobile(b);
+  }
+};
+
+enum class Kind { Collision, Trigger };
+
+struct PairKey {
+  std::uint64_t a, b;  // collider ids, a < b
+  Kind kind;
+  bool operator<(const PairKey& o) const {
+    if (a != o.a) return a < o.a;
+    if (b != o.b) return b < o.b;
+    return kind < o.kind;
+  }
+  bool operator==(const PairKey&) const = default;
+};
+
+struct RawContact {
+  Vector3 point, normal;  // normal points from b towards a
+  float separation;
+};
+
+struct PairState {
+  ColliderSlot* a = nullptr;
+  ColliderSlot* b = nullptr;
+  std::vector<RawContact> contacts;
+};
+
+struct PairEntry {
+  PairKey key;
+  PairState st;
+};
+
+enum class EventPhase { Enter, Stay, Exit };
+
+}  // namespace detail
+
+using namespace detail;
+
+struct PhysicsModule::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+
+  std::vector<std::unique_ptr<ColliderSlot>> colliders;
+  std::vector<std::unique_ptr<BodySlot>> bodies;
+  // The pairs touching after the last step, sorted by key; and the ones of
+  // the step being made, kept to reuse their storage.
+  std::vector<PairEntry> pairs, current;
+  std::uint64_t nextId = 1;
+  bool topologyDirty = false;
+  Vector3 gravity{0, -9.81f, 0};
+  float dt = 0.02f;
+  bool dispatching = false;
+
+  // --- ownership (PhysicsModule.cpp) ------------------------------------------
+  Impl();
+  ~Impl();
+  BodySlot* FindBody(const Collider& c) const;
+  void ResolveOwners();
+
+  // --- static batching, objects of their own (PhysicsBatch.cpp) ---------------
+
+  // Static colliders that have never moved share one compound object (one
+  // for solids, one for triggers): Bullet then walks a handful of objects
+  // per step instead of every piece of furniture.
+  struct Batch {
+    Owner tag;
+    bool trigger = false;
+    std::vector<ColliderSlot*> members;
+    std::vector<ColliderSlot*> childOwner;
+    // World bounds of each child (a little wider) for ray queries: low x y z, high x y z.
+    struct Bounds {
+      float lo[3], hi[3];
+    };
+    std::vector<Bounds> bounds;
+    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    bool dirty = false;
+  };
+  Batch batches[2];
+  void UnbuildBatch(Batch& b);
+  void RebuildBatch(Batch& b);
+  void DropObject(ColliderSlot& cs);
+  void PlaceStandalone(ColliderSlot& cs);
+  // A script-moved object is tested against what sleeps (statics, resting
+  // bodies) only in the step after it moved: one standing still touches the
+  // same things as before, and its pairs keep their contacts meanwhile.
+  std::vector<ColliderSlot*> awake;
+  void Wake(ColliderSlot& cs);
+  void SleepMoved();
+
+  // --- shapes (PhysicsShapes.cpp) ---------------------------------------------
+  static Vector3 ScaleOf(const Collider& c) { return glm::abs(c.transform().lossyScale()); }
+  static bool SameShape(const ColliderSlot& cs, Vector3 scale);
+  void BuildShape(ColliderSlot& cs);
+
+  // --- bodies (PhysicsBodies.cpp) ---------------------------------------------
+  void DetachBody(BodySlot& bs);
+  void RebuildBody(BodySlot& bs);
+  void ApplySettings(BodySlot& bs);
+  static btVector3 InertiaTimes(const btRigidBody& b, const btVector3& alpha);
+
+  // --- change tracking: the scene into the simulation (PhysicsSync.cpp) -------
+
+  // What changed since the last sync is told, not searched for: a moved
+  // transform puts its watch on `moved` (see MoveWatch), and an assignment to
+  // any shape field bumps ShapeFieldStamp(). Only mesh colliders, whose
+  // vertex, triangle and box lists are plain vectors, and colliders on a
+  // transform another module watches are looked at on every sync.
+  std::vector<MoveWatch*> moved;
+  std::vector<std::unique_ptr<TransformWatch>> watches;
+  std::vector<ColliderSlot*> scanned;
+  std::uint64_t shapeStampSeen = 0;
+  void Watch(ColliderSlot& cs);
+  void Unwatch(ColliderSlot& cs);
+  void KnownMove(const BodySlot& bs, std::size_t queued);
+  void ClearMoved();
+  static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+  static std::uint32_t Bits(int i) { return std::uint32_t(i); }
+  template <class F>
+  static void Fields(const Collider& c, int type, F&& f);
+  static void Signature(const Collider& c, int type, std::uint32_t* sig);
+  static bool Changed(const ColliderSlot& cs);
+  static bool ChainChanged(const ColliderSlot& cs);
+  void Refresh(ColliderSlot& cs);
+  bool Look(ColliderSlot& cs);
+  bool SyncChanges();
+  void SyncScene();
+
+  // --- forces in, poses out (PhysicsWriteBack.cpp) ----------------------------
+  void ApplyBodies();
+  void WriteBack();
+
+  // --- the step, pairs and events (PhysicsEvents.cpp) -------------------------
+  ColliderSlot* Resolve(const btCollisionObject* o, int childIndex) const;
+  void CollectPairs(std::vector<PairEntry>& cur);
+  struct Event {
+    Kind kind;
+    EventPhase phase;
+    std::shared_ptr<Collider> a, b;
+    std::uint64_t ida, idb;
+    std::vector<RawContact> contacts;
+    Vector3 va{0}, vb{0};
+  };
+  static Vector3 VelocityOf(const ColliderSlot& cs) { return cs.body ? cs.body->preVelocity : Vector3(0); }
+  void Step(float stepDt);
+  static bool StillIn(const Collider& c, std::uint64_t id) { return c.slot_ && c.slot_->id == id; }
+  static std::vector<std::shared_ptr<GameObject>> Receivers(const Collider& c);
+  static Collision MakeCollision(const Collider& self, const Collider& other, const std::vector<RawContact>& contacts,
+                                 float sign, Vector3 selfVel, Vector3 otherVel);
+  void Deliver(const Event& e);
+  void ForgetPairs(const ColliderSlot& cs);
+
+  // --- exact ray geometry (PhysicsRayGeometry.cpp) ----------------------------
+  static bool RayBox(Vector3 o, Vector3 d, Vector3 h, float maxT, float& t, Vector3& n);
+  static bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n);
+  static bool RayCapsule(Vector3 o, Vector3 d, float r, float halfLen, int axis, float maxT, float& t, Vector3& n);
+  int ExactRay(const ColliderSlot& cs, Vector3 origin, Vector3 dir, float maxT, bool& hit, float& t,
+               Vector3& normal) const;
+
+  // --- queries (PhysicsQueries.cpp) -------------------------------------------
+  bool Accepts(const ColliderSlot& cs, int layerMask, bool hitTriggers) const;
+  static RaycastHit MakeHit(const ColliderSlot& cs, Vector3 point, Vector3 normal, float distance);
+  bool Contains(const ColliderSlot& cs, Vector3 p);
+  struct RawHit {
+    ColliderSlot* cs;
+    float fraction;
+    Vector3 normal;
+  };
+  static void SetRay(btBroadphaseRayCallback& r, const btVector3& from, const btVector3& to);
+  template <class Cb>
+  void RayObject(btCollisionObject& obj, const btBroadphaseRayCallback& ray, const btTransform& from,
+                 const btTransform& to, Cb& cb);
+  std::vector<RawHit> RayHits(Vector3 origin, Vector3 dir, float length, int layerMask, bool hitTriggers, bool all);
+};
+
+}  // namespace eng

@@ -1,0 +1,295 @@
+// Ray casts, sphere casts and overlap tests against the world.
+#include "engine/physics/PhysicsImpl.h"
+
+namespace eng {
+
+bool PhysicsModule::Impl::Accepts(const ColliderSlot& cs, int layerMask, bool hitTriggers) const {
+  int layer = std::clamp(cs.c->gameObject().layer(), 0, 31);
+  if (!(layerMask & (1 << layer))) return false;
+  return hitTriggers || !cs.trigger;
+}
+
+RaycastHit PhysicsModule::Impl::MakeHit(const ColliderSlot& cs, Vector3 point, Vector3 normal, float distance) {
+  RaycastHit h;
+  h.point = point;
+  h.normal = SafeNormalize(normal);
+  h.distance = distance;
+  h.collider = cs.c;
+  h.rigidbody = cs.body ? cs.body->rb : nullptr;
+  h.transform = h.rigidbody ? &h.rigidbody->transform() : &cs.c->transform();
+  h.gameObject = &h.transform->gameObject();
+  return h;
+}
+
+// Whether a world point lies inside a collider (rays starting there ignore it).
+bool PhysicsModule::Impl::Contains(const ColliderSlot& cs, Vector3 p) {
+  btSphereShape dot(1e-4f);
+  btCollisionObject probe;
+  probe.setCollisionShape(&dot);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), B(p)));
+  struct Cb : btCollisionWorld::ContactResultCallback {
+    const Impl* impl;
+    const ColliderSlot* want;
+    bool inside = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      const btCollisionObject* o1 = w1->getCollisionObject();
+      bool probeFirst = o1->getUserPointer() != nullptr;
+      const ColliderSlot* hit = probeFirst ? impl->Resolve(o1, i1) : impl->Resolve(w0->getCollisionObject(), i0);
+      if (hit == want && cp.getDistance() < 0) inside = true;
+      return 0;
+    }
+  } cb;
+  cb.impl = this;
+  cb.want = &cs;
+  btCollisionObject* target = cs.object        ? cs.object.get()
+                              : cs.batched   ? batches[cs.trigger].object.get()
+                              : cs.body      ? cs.body->body.get()
+                                             : nullptr;
+  if (!target) return false;
+  world.contactPairTest(&probe, target, cb);
+  return cb.inside;
+}
+
+// The cached ray data of a broadphase walk, as Bullet's own ray test sets it.
+void PhysicsModule::Impl::SetRay(btBroadphaseRayCallback& r, const btVector3& from, const btVector3& to) {
+  btVector3 d = (to - from).normalized();
+  for (int i = 0; i < 3; ++i) {
+    r.m_rayDirectionInverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+    r.m_signs[i] = r.m_rayDirectionInverse[i] < 0;
+  }
+  r.m_lambda_max = d.dot(to - from);
+}
+
+template <class Cb>
+void PhysicsModule::Impl::RayObject(btCollisionObject& obj, const btBroadphaseRayCallback& ray, const btTransform& from,
+               const btTransform& to, Cb& cb) {
+  auto* tag = static_cast<const Owner*>(obj.getUserPointer());
+  if (tag && tag->coll) {
+    if (tag->coll->exact) return cb.Exact(*tag->coll);
+  } else if (tag && tag->body && tag->children) {
+    const auto& owners = *tag->children;
+    if (std::all_of(owners.begin(), owners.end(), [](const ColliderSlot* cs) { return cs->exact; })) {
+      // Children of one collider lie next to each other.
+      for (std::size_t i = 0; i < owners.size(); ++i)
+        if (i == 0 || owners[i] != owners[i - 1]) cb.Exact(*owners[i]);
+      return;
+    }
+  } else if (tag && tag->children) {
+    // A static batch: every member is one exact part that never moves. A
+    // straight pass of the ray against each member's bounds (a few dozen
+    // boxes side by side) leaves the few worth the exact test.
+    for (Batch& batch : batches) {
+      if (tag != &batch.tag) continue;
+      const btVector3 a = from.getOrigin(), inv = ray.m_rayDirectionInverse;
+      const float ax = a.x(), ay = a.y(), az = a.z(), ix = inv.x(), iy = inv.y(), iz = inv.z();
+      const float far = ray.m_lambda_max + kBoundsPad;
+      // The box around the ray first: a short ray (the pick ray) is clear of
+      // nearly every member after a compare or two.
+      const btVector3 b = to.getOrigin();
+      const float sl[3] = {std::min(ax, float(b.x())), std::min(ay, float(b.y())), std::min(az, float(b.z()))};
+      const float sh[3] = {std::max(ax, float(b.x())), std::max(ay, float(b.y())), std::max(az, float(b.z()))};
+      const std::size_t n = batch.childOwner.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        const Batch::Bounds& bb = batch.bounds[i];
+        if (bb.lo[0] > sh[0] || bb.hi[0] < sl[0] || bb.lo[1] > sh[1] || bb.hi[1] < sl[1] || bb.lo[2] > sh[2] ||
+            bb.hi[2] < sl[2])
+          continue;
+        float x0 = (bb.lo[0] - ax) * ix, x1 = (bb.hi[0] - ax) * ix;
+        float y0 = (bb.lo[1] - ay) * iy, y1 = (bb.hi[1] - ay) * iy;
+        float z0 = (bb.lo[2] - az) * iz, z1 = (bb.hi[2] - az) * iz;
+        float enter = std::max(std::max(-kBoundsPad, std::min(x0, x1)), std::max(std::min(y0, y1), std::min(z0, z1)));
+        float leave = std::min(std::min(far, std::max(x0, x1)), std::min(std::max(y0, y1), std::max(z0, z1)));
+        if (enter <= leave) cb.Exact(*batch.childOwner[i]);
+      }
+      return;
+    }
+  }
+  btCollisionWorld::rayTestSingle(from, to, &obj, obj.getCollisionShape(), obj.getWorldTransform(), cb);
+}
+
+std::vector<PhysicsModule::Impl::RawHit> PhysicsModule::Impl::RayHits(Vector3 origin, Vector3 dir, float length, int layerMask, bool hitTriggers, bool all) {
+  // What Bullet finds for shapes without exact geometry (meshes, hulls).
+  struct Cb : btCollisionWorld::RayResultCallback {
+    Impl* impl;
+    int mask;
+    bool triggers, all;
+    float length;
+    Vector3 origin, dir;
+    std::vector<RawHit> hits;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+      int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      ColliderSlot* cs = impl->Resolve(r.m_collisionObject, index);
+      if (!cs || !impl->Accepts(*cs, mask, triggers)) return m_closestHitFraction;
+      bool exactHit;
+      float t;
+      Vector3 normal;
+      btScalar fraction = r.m_hitFraction;
+      if (impl->ExactRay(*cs, origin, dir, length, exactHit, t, normal)) {
+        if (!exactHit) return m_closestHitFraction;
+        fraction = t / length;
+      } else {
+        if (r.m_hitFraction * length < 1e-4f && impl->Contains(*cs, origin)) return m_closestHitFraction;
+        normal = G(normalInWorld ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+      }
+      Add(cs, float(fraction), normal);
+      m_collisionObject = r.m_collisionObject;
+      return m_closestHitFraction;
+    }
+    void Add(ColliderSlot* cs, float fraction, Vector3 normal) {
+      hits.push_back(RawHit{cs, fraction, normal});
+      if (!all && fraction < m_closestHitFraction) m_closestHitFraction = fraction;
+    }
+    // Exact geometry answers without Bullet's convex cast.
+    void Exact(ColliderSlot& cs) {
+      if (!impl->Accepts(cs, mask, triggers)) return;
+      bool hit;
+      float t;
+      Vector3 normal;
+      impl->ExactRay(cs, origin, dir, length, hit, t, normal);
+      if (hit) Add(&cs, t / length, normal);
+    }
+  } cb;
+  cb.impl = this, cb.mask = layerMask, cb.triggers = hitTriggers, cb.all = all, cb.length = length,
+  cb.origin = origin, cb.dir = dir;
+  // The broadphase finds the objects whose bounds the ray crosses; colliders
+  // made of boxes, spheres and capsules are then answered exactly at once,
+  // static batches through a pass over their members' bounds, and only the
+  // rest goes through Bullet's ray test of one object.
+  struct Walk : btBroadphaseRayCallback {
+    Impl* impl;
+    Cb* cb;
+    btTransform from, to;
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (cb->m_closestHitFraction == btScalar(0)) return false;
+      if (!cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+      impl->RayObject(*static_cast<btCollisionObject*>(proxy->m_clientObject), *this, from, to, *cb);
+      return true;
+    }
+  } walk;
+  const btVector3 from = B(origin), to = B(origin + dir * length);
+  SetRay(walk, from, to);
+  walk.impl = this, walk.cb = &cb;
+  walk.from = btTransform(btQuaternion::getIdentity(), from);
+  walk.to = btTransform(btQuaternion::getIdentity(), to);
+  broadphase.rayTest(from, to, walk);
+  auto& hits = cb.hits;
+  std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+  // One hit per collider, and none on a collider the ray starts in. A ray
+  // meets a handful of colliders: a scan of what is kept beats a hash set
+  // (and its allocations) on every query.
+  if (!all) {
+    if (hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
+    return std::move(hits);
+  }
+  std::vector<RawHit> out;
+  out.reserve(hits.size());
+  for (auto& h : hits)
+    if (std::none_of(out.begin(), out.end(), [&](const RawHit& o) { return o.cs == h.cs; })) out.push_back(h);
+  return out;
+}
+
+static bool HitTriggers(const PhysicsModule& m, QueryTriggerInteraction q) {
+  return q == QueryTriggerInteraction::UseGlobal ? m.queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+}
+
+static bool NormalizeRay(Vector3& direction, float& maxDistance) {
+  float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance >= 0.f) || std::isnan(maxDistance)) return false;
+  direction /= len;
+  maxDistance = std::min(maxDistance, kMaxRayLength);
+  return true;
+}
+
+bool PhysicsModule::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+                            QueryTriggerInteraction q) {
+  if (!NormalizeRay(direction, maxDistance)) return false;
+  impl_->SyncScene();
+  auto hits = impl_->RayHits(origin, direction, maxDistance, layerMask, HitTriggers(*this, q), false);
+  if (hits.empty()) return false;
+  if (hit) {
+    float d = hits[0].fraction * maxDistance;
+    *hit = Impl::MakeHit(*hits[0].cs, origin + direction * d, hits[0].normal, d);
+  }
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsModule::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                  int layerMask, QueryTriggerInteraction q) {
+  std::vector<RaycastHit> out;
+  if (!NormalizeRay(direction, maxDistance)) return out;
+  impl_->SyncScene();
+  for (auto& h : impl_->RayHits(origin, direction, maxDistance, layerMask, HitTriggers(*this, q), true)) {
+    float d = h.fraction * maxDistance;
+    out.push_back(Impl::MakeHit(*h.cs, origin + direction * d, h.normal, d));
+  }
+  return out;
+}
+
+bool PhysicsModule::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
+                               int layerMask, QueryTriggerInteraction q) {
+  if (!NormalizeRay(direction, maxDistance) || !(radius > 0.f)) return false;
+  impl_->SyncScene();
+  struct Cb : btCollisionWorld::ConvexResultCallback {
+    Impl* impl;
+    int mask;
+    bool triggers;
+    ColliderSlot* best = nullptr;
+    btVector3 point, normal;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+      int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      ColliderSlot* cs = impl->Resolve(r.m_hitCollisionObject, index);
+      if (!cs || !impl->Accepts(*cs, mask, triggers)) return m_closestHitFraction;
+      if (r.m_hitFraction < m_closestHitFraction) {
+        m_closestHitFraction = r.m_hitFraction;
+        best = cs;
+        point = r.m_hitPointLocal;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      }
+      return m_closestHitFraction;
+    }
+  } cb;
+  cb.impl = impl_.get(), cb.mask = layerMask, cb.triggers = HitTriggers(*this, q);
+  btSphereShape sphere(radius);
+  btTransform from(btQuaternion::getIdentity(), B(origin));
+  btTransform to(btQuaternion::getIdentity(), B(origin + direction * maxDistance));
+  impl_->world.convexSweepTest(&sphere, from, to, cb);
+  if (!cb.best) return false;
+  if (hit) *hit = Impl::MakeHit(*cb.best, G(cb.point), G(cb.normal), float(cb.m_closestHitFraction) * maxDistance);
+  return true;
+}
+
+std::vector<Collider*> PhysicsModule::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                     QueryTriggerInteraction q) {
+  std::vector<Collider*> out;
+  if (!(radius >= 0.f)) return out;
+  impl_->SyncScene();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), B(center)));
+  struct Cb : btCollisionWorld::ContactResultCallback {
+    Impl* impl;
+    int mask;
+    bool triggers;
+    std::vector<ColliderSlot*> found;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      if (cp.getDistance() > 0) return 0;
+      bool probeFirst = w0->getCollisionObject()->getUserPointer() == nullptr;
+      ColliderSlot* cs = probeFirst ? impl->Resolve(w1->getCollisionObject(), i1)
+                                    : impl->Resolve(w0->getCollisionObject(), i0);
+      if (cs && impl->Accepts(*cs, mask, triggers) && std::find(found.begin(), found.end(), cs) == found.end())
+        found.push_back(cs);
+      return 0;
+    }
+  } cb;
+  cb.impl = impl_.get(), cb.mask = layerMask, cb.triggers = HitTriggers(*this, q);
+  impl_->world.contactTest(&probe, cb);
+  for (auto* cs : cb.found) out.push_back(cs->c);
+  return out;
+}
+
+}  // namespace eng

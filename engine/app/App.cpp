@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 #include <iostream>
 
 #include "engine/app/Command.h"
@@ -31,6 +33,19 @@ CLI::Validator NonNegative() {
         if (!v.empty() && v[0] == '-') return "must not be negative, not '" + v + "'";
         if (!CLI::detail::lexical_cast(v, n)) return "'" + v + "' is not a number";
         if (n < T{}) return "must not be negative, not '" + v + "'";
+        return {};
+      },
+      "", "");
+}
+
+// A length of play in seconds: finite, and short enough that its frame count
+// is a number (1e308 s would otherwise come out as 0 frames).
+CLI::Validator PlayLength() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        double n = 0;
+        if (!CLI::detail::lexical_cast(v, n)) return "'" + v + "' is not a number";
+        if (!std::isfinite(n) || n > 1e7) return "at most 10000000 seconds, not '" + v + "'";
         return {};
       },
       "", "");
@@ -74,7 +89,7 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
       ->type_name("N")->check(NonNegative<int>())->group(run);
   a.add_option_function<double>("--seconds", [&o](const double& s) { o.seconds = s; },
                                 "stop after S seconds of frame time")
-      ->type_name("S")->check(NonNegative<double>())->group(run);
+      ->type_name("S")->check(NonNegative<double>())->check(PlayLength())->group(run);
   a.add_option_function<std::uint64_t>("--seed", [&o](const std::uint64_t& s) { o.seed = s; },
                                        "seed the randomness (runs repeat exactly)")
       ->type_name("N")->check(NonNegative<std::uint64_t>())->group(run);

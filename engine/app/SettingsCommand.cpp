@@ -42,8 +42,11 @@ class SettingsCommand : public Command {
 
   int Run(const Options& o, std::ostream& out, std::ostream& err) override {
     SettingsStore store(PrepareSettingsFile(o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir)));
-    if (!store.persistent()) {
-      err << "settings: cannot open " << store.file().string() << "\n";
+    // A store that cannot be written (a full disk) can still be listed; a
+    // change to it would be lost, so it is refused.
+    const bool changes = verb_ == "set" || verb_ == "reset";
+    if (!store.persistent() && (changes || !store.readFromFile())) {
+      err << "settings: cannot " << (changes ? "write " : "open ") << store.file().string() << "\n";
       return 1;
     }
     if (verb_ == "list") {

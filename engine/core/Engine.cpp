@@ -7,6 +7,8 @@
 
 #include "engine/core/SceneLoader.h"
 
+#include "engine/core/YamlFile.h"
+
 namespace eng {
 
 namespace {
@@ -128,10 +130,12 @@ std::vector<std::string> Engine::sceneList() const {
   auto file = opts_.contentDir / "scenes.yaml";
   if (!std::filesystem::exists(file)) return out;
   try {
-    YAML::Node n = YAML::LoadFile(file.string());
+    YAML::Node n = LoadYamlFile(file);
     if (n.IsMap() && n["scenes"]) n = n["scenes"];
     if (n.IsSequence())
       for (auto e : n) out.push_back(e.as<std::string>());
+  } catch (const YamlTrouble& t) {
+    throw LoadError(file.string() + ":" + std::to_string(t.line) + ": " + t.message);
   } catch (const YAML::Exception& e) {
     throw LoadError(file.string() + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
   }

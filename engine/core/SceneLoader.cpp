@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Limits.h"
+#include "engine/core/YamlFile.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 
@@ -40,12 +42,8 @@ std::string DisplayName(const Content& content, const std::filesystem::path& fil
 }
 
 bool ReadText(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return static_cast<bool>(in) || in.eof();
+  std::string why;
+  return ReadContentFile(file, out, why);
 }
 
 GameObject* PrefabTemplate(World& world, Content& content, const std::string& name, bool forCopy);
@@ -191,9 +189,9 @@ class FileLoad final : public LoadContext {
     World::LoadingScope scope(world_);
     YAML::Node doc;
     try {
-      doc = YAML::Load(text);
-    } catch (const YAML::ParserException& e) {
-      Throw(e.mark.line + 1, "malformed YAML: " + e.msg);
+      doc = ParseYaml(text);
+    } catch (const YamlTrouble& t) {
+      Throw(t.line, t.message);
     }
     try {
       ReadDocument(doc);
@@ -219,11 +217,13 @@ class FileLoad final : public LoadContext {
     std::string s = file_;
     if (line > 0) s += ":" + std::to_string(line);
     std::string at;
-    if (!where_.object.empty()) at += " object '" + where_.object + "'";
-    if (!where_.component.empty()) at += " component '" + where_.component + "'";
-    if (!where_.field.empty()) at += " field '" + where_.field + "'";
+    if (!where_.object.empty()) at += " object '" + limits::Quoted(where_.object) + "'";
+    if (!where_.component.empty()) at += " component '" + limits::Quoted(where_.component) + "'";
+    if (!where_.field.empty()) at += " field '" + limits::Quoted(where_.field) + "'";
     if (!at.empty()) s += ":" + at;
-    throw LoadError(s + ": " + message, where_.object, where_.component, where_.field, line, message);
+    // Messages quote what the file says; a huge token is cut, not echoed whole.
+    const std::string shown = message.size() > 4 * limits::kQuotedBytes ? limits::Quoted(message) : message;
+    throw LoadError(s + ": " + shown, where_.object, where_.component, where_.field, line, shown);
   }
 
   static int LineOf(const YAML::Node& n) { return n.IsDefined() && n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }

@@ -1,5 +1,8 @@
 #include "engine/input/InputModule.h"
 
+#include "engine/core/Limits.h"
+#include "engine/core/YamlFile.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -62,9 +65,9 @@ void InputModule::LoadAxesText(std::string_view yaml, const std::string& sourceN
   };
   YAML::Node root;
   try {
-    root = YAML::Load(std::string(yaml));
-  } catch (const YAML::Exception& e) {
-    throw InputError(sourceName + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+    root = ParseYaml(yaml);
+  } catch (const YamlTrouble& t) {
+    throw InputError(sourceName + ":" + std::to_string(t.line) + ": " + t.message);
   }
   YAML::Node list = root.IsMap() ? root["axes"] : YAML::Node();
   if (!list || !list.IsSequence()) throw InputError(sourceName + ":1: expected a list under 'axes:'");
@@ -238,9 +241,11 @@ void InputModule::Acceleration(Vector3 g) {
 void InputModule::LoadTimeline(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw InputError(path.string() + ": cannot read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  LoadTimelineText(ss.str(), path.string());
+  // Read no more than the bound (and one byte to tell): /dev/zero ends here too.
+  std::string text(limits::kTimelineBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  LoadTimelineText(text, path.string());
 }
 
 void InputModule::LoadTimelineText(std::string_view text, const std::string& sourceName) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/Limits.h"
 #include "engine/core/Registry.h"
 #include "engine/input/InputModule.h"
 
@@ -18,7 +19,8 @@ struct Line {
   std::vector<std::string> tokens;
 
   [[noreturn]] void Fail(const std::string& msg) const {
-    throw InputError(source + ":" + std::to_string(number) + ": " + msg);
+    const std::string shown = msg.size() > 4 * limits::kQuotedBytes ? limits::Quoted(msg) : msg;
+    throw InputError(source + ":" + std::to_string(number) + ": " + shown);
   }
   const std::string& At(std::size_t i, const char* what) const {
     if (i >= tokens.size()) Fail(std::string("missing ") + what);
@@ -234,6 +236,10 @@ const char* TouchPhaseName(TouchPhase p) {
 std::vector<TimedEvent> ParseTimeline(std::string_view text, const std::string& sourceName,
                                       const std::function<bool(std::string_view)>& knownName) {
   std::vector<TimedEvent> out;
+  text = limits::WithoutByteOrderMark(text);
+  if (text.size() > limits::kTimelineBytes)
+    throw InputError(sourceName + ": a timeline is at most " + std::to_string(limits::kTimelineBytes >> 20) +
+                     " MiB");
   int number = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -242,6 +248,12 @@ std::vector<TimedEvent> ParseTimeline(std::string_view text, const std::string& 
     std::string_view raw = text.substr(pos, end - pos);
     pos = end + 1;
     ++number;
+    if (raw.size() > limits::kTimelineLineBytes)
+      throw InputError(sourceName + ":" + std::to_string(number) + ": the line is longer than " +
+                       std::to_string(limits::kTimelineLineBytes) + " bytes");
+    if (out.size() >= limits::kTimelineEvents)
+      throw InputError(sourceName + ":" + std::to_string(number) + ": more than " +
+                       std::to_string(limits::kTimelineEvents) + " events");
     Line l{sourceName, number, Tokenize(raw, sourceName, number)};
     if (l.tokens.empty()) continue;
     auto frame = ToInt(l.tokens[0]);

@@ -10,6 +10,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Picture.h"
 
+#include "engine/core/YamlFile.h"
+
 namespace eng {
 
 int Texture::width() const {
@@ -141,9 +143,9 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
                                           const std::function<Texture(const std::string&)>& picture) {
   YAML::Node root;
   try {
-    root = YAML::Load(text);
-  } catch (const YAML::Exception& e) {
-    throw ContentError(fileName + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+    root = ParseYaml(text);
+  } catch (const YamlTrouble& t) {
+    throw ContentError(fileName + ":" + std::to_string(t.line) + ": " + t.message);
   }
   if (!root.IsMap()) throw ContentError(fileName + ": a material file is a map of keys");
   static const std::set<std::string> known = {"shader",  "color",  "mainTexture", "mainTextureOffset",

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -16,33 +17,55 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- store
 
+namespace {
+
+bool IsDamaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A path as an SQLite URI: the characters a URI gives meaning to are escaped.
+std::string FileUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
+}
+
+}  // namespace
+
 SettingsStore::SettingsStore(const fs::path& file) : file_(file) {
   if (file_.empty()) return;
   int rc = Open();
-  if (rc == SQLITE_OK) rc = LoadAll();
-  if (rc == SQLITE_OK) return;
-  const int primary = rc & 0xff;
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-    // Another program holds the file: it is not damaged, so it stays where it
-    // is and this run keeps its progress in memory.
-    Log::Write("settings: " + file_.string() + " is in use by another program (" + sqlite3_errstr(rc) +
-                   "); progress of this run is kept in memory only",
-               Log::Level::Error);
-    CloseDb();
+  if (rc == SQLITE_OK) rc = LoadAll(false);
+  if (rc == SQLITE_OK) {
+    read_ = true;
     return;
   }
-  std::error_code ec;
-  if (fs::exists(file_, ec) && MoveAside(std::string("it could not be read as a settings store (") +
-                                         sqlite3_errstr(rc) + ")")) {
-    rc = Open();
-    if (rc == SQLITE_OK) rc = LoadAll();
-    if (rc == SQLITE_OK) return;
+  if (IsDamaged(rc)) {
+    // Only a file SQLite itself calls damaged is moved aside; a full disk, a
+    // lock or a folder without rights leaves a good store alone.
+    std::error_code ec;
+    if (fs::exists(file_, ec) && MoveAside(std::string("SQLite reports it damaged (") + sqlite3_errstr(rc) + ")")) {
+      rc = Open();
+      if (rc == SQLITE_OK) rc = LoadAll(false);
+      if (rc == SQLITE_OK) {
+        read_ = true;
+        return;
+      }
+    }
   }
-  Log::Write("settings: cannot open " + file_.string() + " (" + sqlite3_errstr(rc) +
-                 "); progress is kept in memory only",
-             Log::Level::Error);
   CloseDb();
-  map_.clear();
+  ReadWhatCanBeRead();
+  ReportUnwritable(rc);
 }
 
 SettingsStore::~SettingsStore() {
@@ -58,9 +81,43 @@ void SettingsStore::CloseDb() {
   db_ = nullptr;
 }
 
+void SettingsStore::ReportUnwritable(int rc) {
+  if (reported_) return;
+  reported_ = true;
+  const int primary = rc & 0xff;
+  std::string why = sqlite3_errstr(rc);
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) why = "it is in use by another program";
+  Log::Write("settings: cannot write " + file_.string() + " (" + why +
+                 "); playing on with progress in memory, saved as soon as the file can be written again",
+             Log::Level::Error);
+}
+
+void SettingsStore::ReadWhatCanBeRead() {
+  // A store that cannot be written can often still be read: its progress is
+  // this run's starting point. Read-only first; then as an unchanging file,
+  // for a folder where SQLite cannot even make its lock files.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file_, ec)) return;
+    const std::string name = attempt == 0 ? file_.string() : FileUri(file_) + "?immutable=1";
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (attempt == 0 ? 0 : SQLITE_OPEN_URI);
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, busyTimeoutMs);
+      if (LoadAll(false) == SQLITE_OK) {
+        read_ = true;
+        CloseDb();
+        return;
+      }
+    }
+    CloseDb();
+    map_.clear();
+  }
+}
+
 int SettingsStore::Open() {
   CloseDb();
-  bool fresh = !fs::exists(file_);
+  std::error_code ec;
+  bool fresh = !fs::exists(file_, ec);
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) return rc;
@@ -75,15 +132,62 @@ int SettingsStore::Open() {
       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
       " ival INTEGER, fval REAL, sval TEXT);";
   if ((rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
-  if ((rc = sqlite3_prepare_v2(db_,
-                               "INSERT INTO prefs(key,type,ival,fval,sval) VALUES(?1,?2,?3,?4,?5) "
-                               "ON CONFLICT(key) DO UPDATE SET type=?2, ival=?3, fval=?4, sval=?5",
-                               -1, &upsert_, nullptr)) != SQLITE_OK)
-    return rc;
+  if ((rc = Prepare()) == SQLITE_OK) return rc;
+  // A table of another layout (an older store, or one written by hand): its
+  // rows move into the layout this build writes.
+  if ((rc & 0xff) != SQLITE_ERROR) return rc;
+  if ((rc = Migrate()) != SQLITE_OK) return rc;
+  return Prepare();
+}
+
+int SettingsStore::Prepare() {
+  if (upsert_) sqlite3_finalize(upsert_);
+  if (erase_) sqlite3_finalize(erase_);
+  upsert_ = erase_ = nullptr;
+  int rc = sqlite3_prepare_v2(db_,
+                              "INSERT INTO prefs(key,type,ival,fval,sval) VALUES(?1,?2,?3,?4,?5) "
+                              "ON CONFLICT(key) DO UPDATE SET type=?2, ival=?3, fval=?4, sval=?5",
+                              -1, &upsert_, nullptr);
+  if (rc != SQLITE_OK) return rc;
   return sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key=?1", -1, &erase_, nullptr);
 }
 
-int SettingsStore::LoadAll() {
+int SettingsStore::Migrate() {
+  std::vector<std::string> cols;
+  sqlite3_stmt* info = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs')", -1, &info, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while (sqlite3_step(info) == SQLITE_ROW)
+    if (auto* n = sqlite3_column_text(info, 0)) cols.emplace_back(reinterpret_cast<const char*>(n));
+  sqlite3_finalize(info);
+  auto has = [&](const char* c) { return std::find(cols.begin(), cols.end(), c) != cols.end(); };
+  if (!has("key")) return SQLITE_NOTADB;  // nothing here this game could have written
+  // Each value column that exists is carried over; a layout with a single
+  // `value` column gets its type from what SQLite stored.
+  const std::string ival = has("ival") ? "ival" : has("value") ? "CASE WHEN typeof(value)='integer' THEN value END" : "NULL";
+  const std::string fval = has("fval") ? "fval" : has("value") ? "CASE WHEN typeof(value)='real' THEN value END" : "NULL";
+  const std::string sval = has("sval") ? "sval" : has("value") ? "CASE WHEN typeof(value)='text' THEN value END" : "NULL";
+  const std::string type = has("type") ? "type"
+                           : has("value") ? "CASE typeof(value) WHEN 'integer' THEN 0 WHEN 'real' THEN 1 ELSE 2 END"
+                           : "CASE WHEN " + ival + " IS NOT NULL THEN 0 WHEN " + fval + " IS NOT NULL THEN 1 ELSE 2 END";
+  const std::string sql =
+      "BEGIN IMMEDIATE;"
+      "ALTER TABLE prefs RENAME TO prefs_before_migration;"
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);"
+      "INSERT OR REPLACE INTO prefs(key,type,ival,fval,sval) SELECT CAST(key AS TEXT), " + type + ", " + ival + ", " +
+      fval + ", " + sval + " FROM prefs_before_migration WHERE key IS NOT NULL;"
+      "DROP TABLE prefs_before_migration;"
+      "COMMIT;";
+  rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  }
+  Log::Write("settings: " + file_.string() + " held an older table layout; its values were carried over");
+  return SQLITE_OK;
+}
+
+int SettingsStore::LoadAll(bool merge) {
   sqlite3_stmt* check = nullptr;
   int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
   if (rc == SQLITE_OK) {
@@ -97,21 +201,48 @@ int SettingsStore::LoadAll() {
   sqlite3_stmt* q = nullptr;
   if ((rc = sqlite3_prepare_v2(db_, "SELECT key,type,ival,fval,sval FROM prefs", -1, &q, nullptr)) != SQLITE_OK)
     return rc;
-  map_.clear();
+  Map loaded;
   while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-    const unsigned char* k = sqlite3_column_text(q, 0);
+    const char* k = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
     if (!k) continue;
+    std::string key(k, static_cast<std::size_t>(sqlite3_column_bytes(q, 0)));
+    if (key.find('\0') != std::string::npos) continue;  // no read could ever name it
     Value v;
     int t = sqlite3_column_int(q, 1);
     if (t < 0 || t > 2) continue;  // a row we don't understand is skipped, not trusted
     v.type = static_cast<Type>(t);
-    v.i = static_cast<std::int32_t>(sqlite3_column_int64(q, 2));
+    const sqlite3_int64 raw = sqlite3_column_int64(q, 2);
+    v.i = static_cast<std::int32_t>(std::clamp<sqlite3_int64>(raw, INT32_MIN, INT32_MAX));
+    if (v.type == Type::Int && v.i != raw)
+      Log::Write("settings: the stored value of '" + key + "' (" + std::to_string(raw) +
+                     ") does not fit an int; it reads as " + std::to_string(v.i),
+                 Log::Level::Error);
     v.f = static_cast<float>(sqlite3_column_double(q, 3));
     if (auto* s = sqlite3_column_text(q, 4)) v.s.assign(reinterpret_cast<const char*>(s), sqlite3_column_bytes(q, 4));
-    map_[reinterpret_cast<const char*>(k)] = std::move(v);
+    loaded[std::move(key)] = std::move(v);
   }
   sqlite3_finalize(q);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  if (rc != SQLITE_DONE) return rc;
+  if (!merge) {
+    map_ = std::move(loaded);
+    return SQLITE_OK;
+  }
+  // This run's values win; the file fills in what this run has not touched.
+  if (cleared_) return SQLITE_OK;
+  for (auto& [key, v] : loaded) {
+    if (map_.count(key)) continue;
+    if (std::find(dirtyKeys_.begin(), dirtyKeys_.end(), key) != dirtyKeys_.end()) continue;  // deleted this run
+    map_.emplace(key, std::move(v));
+  }
+  return SQLITE_OK;
+}
+
+bool SettingsStore::Reopen() {
+  int rc = Open();
+  if (rc == SQLITE_OK) rc = LoadAll(true);
+  if (rc == SQLITE_OK) return true;
+  CloseDb();
+  return false;
 }
 
 bool SettingsStore::MoveAside(const std::string& why) {
@@ -140,10 +271,18 @@ bool SettingsStore::MoveAside(const std::string& why) {
     if (fs::exists(side, ec)) fs::rename(side, sideAside, ec);
   }
   movedAside_ = aside;
-  Log::Write("settings: " + file_.string() + ": " + why + "; moved aside to " + aside.string() +
+  Log::Write("settings: " + file_.string() + ": " + why + "; kept as " + aside.string() +
                  " and starting on a fresh store",
              Log::Level::Error);
   return true;
+}
+
+bool SettingsStore::KeyAllowed(std::string_view key) {
+  if (key.find('\0') == std::string_view::npos) return true;
+  // Stored whole but read back cut at the NUL, such a key would merge with
+  // another; it never gets in.
+  Log::Write("settings: a key holding a NUL byte was refused", Log::Level::Error);
+  return false;
 }
 
 SettingsStore::Value& SettingsStore::slot(std::string_view key) {
@@ -157,18 +296,21 @@ SettingsStore::Value& SettingsStore::slot(std::string_view key) {
 }
 
 void SettingsStore::SetInt(std::string_view key, std::int32_t v) {
+  if (!KeyAllowed(key)) return;
   Value& s = slot(key);
   s.type = Type::Int;
   s.i = v;
 }
 
 void SettingsStore::SetFloat(std::string_view key, float v) {
+  if (!KeyAllowed(key)) return;
   Value& s = slot(key);
   s.type = Type::Float;
   s.f = v;
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view v) {
+  if (!KeyAllowed(key)) return;
   Value& s = slot(key);
   s.type = Type::String;
   s.s.assign(v.data(), v.size());
@@ -209,8 +351,11 @@ bool SettingsStore::Flush() {
         if (auto it = map_.find(k); it != map_.end()) it->second.dirty = false;
       dirtyKeys_.clear();
       cleared_ = false;
+      return true;
     }
-    return file_.empty();
+    // The file could not be written before (a full disk, a lock, no rights):
+    // try again, and carry this run's changes into it once it opens.
+    if (!Reopen()) return false;
   }
   bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (ok && cleared_) ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -233,10 +378,14 @@ bool SettingsStore::Flush() {
   }
   if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
-    Log::Write(std::string("settings: cannot write ") + file_.string() + ": " + sqlite3_errmsg(db_),
-               Log::Level::Error);
+    const int rc = sqlite3_extended_errcode(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    ReportUnwritable(rc);
     return false;
+  }
+  if (reported_) {
+    reported_ = false;
+    Log::Write("settings: " + file_.string() + " is writable again; progress saved");
   }
   for (auto& k : dirtyKeys_)
     if (auto it = map_.find(k); it != map_.end()) it->second.dirty = false;

@@ -34,8 +34,12 @@ class SettingsStore {
     std::string s;
   };
 
-  // An empty path keeps the store in memory only. A file that cannot be read
-  // as a store is reported, moved aside and replaced by a fresh one.
+  // An empty path keeps the store in memory only. A file SQLite reports as
+  // damaged (or not a database) is reported, moved aside and replaced by a
+  // fresh one. A file that cannot be written (a full disk, a lock, a folder
+  // without rights) is kept: its values are read where possible, the run plays
+  // on in memory, says so once, and each later Flush tries the file again.
+  // A table of an older layout is migrated. Keys holding a NUL byte are refused.
   explicit SettingsStore(const std::filesystem::path& file = {});
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -65,9 +69,12 @@ class SettingsStore {
   const std::filesystem::path& file() const { return file_; }
   // Where a damaged file was moved to, if one was.
   const std::filesystem::path& movedAside() const { return movedAside_; }
-  // False when a file was asked for but could not be opened: the store then
-  // lives in memory only for this run.
+  // False while a file was asked for but cannot be written: the store then
+  // lives in memory until a Flush gets through.
   bool persistent() const { return db_ != nullptr; }
+  // True when the file's values were read (also when it cannot be written);
+  // false for a memory-only store and for a file that could not be read.
+  bool readFromFile() const { return read_; }
   // How long an open or a flush waits for another program's lock on the file.
   static inline int busyTimeoutMs = 2000;
 
@@ -106,9 +113,18 @@ class SettingsStore {
   Value& slot(std::string_view key);
   // SQLite result codes.
   int Open();
-  int LoadAll();
+  int Prepare();
+  int Migrate();
+  // `merge`: keep this run's values and add only keys it has not touched.
+  int LoadAll(bool merge);
+  bool Reopen();
+  void ReadWhatCanBeRead();
+  void ReportUnwritable(int rc);
   void CloseDb();
   bool MoveAside(const std::string& why);
+  static bool KeyAllowed(std::string_view key);
+  bool reported_ = false;  // the file could not be written, and the log said so
+  bool read_ = false;
 
   std::filesystem::path file_;
   std::filesystem::path movedAside_;

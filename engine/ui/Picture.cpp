@@ -8,17 +8,18 @@
 
 #include "engine/ui/ContentFile.h"
 
+#include "engine/core/YamlFile.h"
+
 namespace eng {
 
 namespace ui_detail {
 
 YAML::Node ReadYamlFile(const std::filesystem::path& file) {
   try {
-    return YAML::LoadFile(file.string());
-  } catch (const YAML::ParserException& e) {
-    throw ContentError(file.string() + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
-  } catch (const YAML::Exception& e) {
-    throw ContentError(file.string() + ": " + e.what());
+    return LoadYamlFile(file);
+  } catch (const YamlTrouble& t) {
+    throw ContentError(file.string() + (t.line > 0 ? ":" + std::to_string(t.line) : std::string()) + ": " +
+                       t.message);
   }
 }
 
@@ -73,6 +74,11 @@ std::shared_ptr<Picture> LoadPanel(const std::filesystem::path& file, const std:
   Vector2 size{0, 0};
   ReadKey(root, "size", size, ctx);
   if (size.x < 1 || size.y < 1) ctx.Fail(root["size"], "a picture's width and height must be at least 1");
+  // Drawn pictures are made in memory: a side beyond this would not fit (and
+  // 1e30 does not even fit an int).
+  constexpr float kMaxSide = 4096;
+  if (!(size.x <= kMaxSide && size.y <= kMaxSide))
+    ctx.Fail(root["size"], "a picture's width and height must be at most 4096");
   p->width = static_cast<int>(size.x);
   p->height = static_cast<int>(size.y);
   ReadKey(root, "color", p->color, ctx);

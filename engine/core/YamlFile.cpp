@@ -1,0 +1,74 @@
+#include "engine/core/YamlFile.h"
+
+#include <fstream>
+
+#include "engine/core/Limits.h"
+
+namespace eng {
+
+namespace {
+
+// Counts the nodes a walk of the document visits, aliases once per use, and
+// stops at the bound: a few repeated aliases can stand for billions of nodes.
+void CheckBounds(const YAML::Node& n, std::size_t& budget, int depth) {
+  if (budget == 0)
+    throw YamlTrouble{0, "it expands to more than " + std::to_string(limits::kSceneNodes) +
+                             " YAML nodes (repeated aliases?)"};
+  --budget;
+  if (!n.IsSequence() && !n.IsMap()) return;
+  if (depth >= limits::kSceneDepth)
+    throw YamlTrouble{n.Mark().line + 1, "it nests deeper than " + std::to_string(limits::kSceneDepth) + " levels"};
+  for (auto it = n.begin(); it != n.end(); ++it) {
+    if (n.IsMap()) {
+      CheckBounds(it->first, budget, depth + 1);
+      CheckBounds(it->second, budget, depth + 1);
+    } else {
+      CheckBounds(*it, budget, depth + 1);
+    }
+  }
+}
+
+}  // namespace
+
+YAML::Node ParseYaml(std::string_view text) {
+  if (text.size() > limits::kSceneFileBytes)
+    throw YamlTrouble{0, "the file is larger than " + std::to_string(limits::kSceneFileBytes >> 20) + " MiB"};
+  YAML::Node doc;
+  try {
+    doc = YAML::Load(std::string(limits::WithoutByteOrderMark(text)));
+  } catch (const YAML::Exception& e) {  // also nesting beyond the parser's own limit
+    throw YamlTrouble{e.mark.line >= 0 ? e.mark.line + 1 : 0, "malformed YAML: " + limits::Quoted(e.msg)};
+  }
+  std::size_t budget = limits::kSceneNodes;
+  CheckBounds(doc, budget, 0);
+  return doc;
+}
+
+bool ReadContentFile(const std::filesystem::path& file, std::string& out, std::string& why) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    why = "cannot be read";
+    return false;
+  }
+  // One byte past the bound tells a file that is too large.
+  out.resize(limits::kSceneFileBytes + 1);
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) {
+    why = "cannot be read";
+    return false;
+  }
+  if (out.size() > limits::kSceneFileBytes) {
+    why = "is larger than " + std::to_string(limits::kSceneFileBytes >> 20) + " MiB";
+    return false;
+  }
+  return true;
+}
+
+YAML::Node LoadYamlFile(const std::filesystem::path& file) {
+  std::string text, why;
+  if (!ReadContentFile(file, text, why)) throw YamlTrouble{0, "the file " + why};
+  return ParseYaml(text);
+}
+
+}  // namespace eng

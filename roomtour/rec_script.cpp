@@ -1,0 +1,16 @@
+#include "roomtour/rec_script.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "roomtour/kontroller.h"
+
+DH_COMPONENT(rec_script) {}
+
+void rec_script::OnTriggerEnter(eng::Collider& other) {
+  if (!other.CompareTag("pick")) return;
+  kontroller::sahi_phenka = name().find(other.name()) != std::string::npos;
+}
+
+void rec_script::OnTriggerExit(eng::Collider& other) {
+  if (other.CompareTag("pick")) kontroller::sahi_phenka = false;
+}

@@ -9,7 +9,7 @@
 #include "roomtour/TourStore.h"
 
 DH_COMPONENT(TourChaseCam) {
-  t.field("drone", &TourChaseCam::drone);
+  t.field("drone", &TourChaseCam::drone).required();
   t.field("view", &TourChaseCam::view);
   t.field("offsets", &TourChaseCam::offsets);
   t.field("smoothRate", &TourChaseCam::smoothRate);

@@ -13,6 +13,7 @@ DH_COMPONENT(TourLift) {
   t.field("speed", &TourLift::speed);
   t.field("lowest", &TourLift::lowest);
   t.field("highest", &TourLift::highest);
+  t.needsOnObject<kontroller>("the drone controller");
 }
 
 float TourLift::Input() {

@@ -3,9 +3,9 @@
 #include "engine/core/Registry.h"
 
 DH_COMPONENT(arrow) {
-  t.field("drone", &arrow::drone);
+  t.field("drone", &arrow::drone).required();
   t.field("drone1", &arrow::drone1);
-  t.field("dummy", &arrow::dummy);
+  t.field("dummy", &arrow::dummy).required();
 }
 
 void arrow::Start() {

@@ -14,22 +14,29 @@
 #include "roomtour/TourStore.h"
 
 DH_COMPONENT(kontroller) {
-  t.field("fan", &kontroller::fan);
-  t.field("lvls", &kontroller::lvls);
-  t.field("lvls_rec", &kontroller::lvls_rec);
-  t.field("bonus_obj", &kontroller::bonus_obj);
-  t.field("bonus_rec", &kontroller::bonus_rec);
+  t.field("fan", &kontroller::fan).atLeast(4).allSet();
+  // Areas 0..2 play; the groups up to index 4 are switched with them.
+  t.field("lvls", &kontroller::lvls).atLeast(5).allSet();
+  t.field("lvls_rec", &kontroller::lvls_rec).atLeast(5).allSet();
+  t.field("bonus_obj", &kontroller::bonus_obj).required();
+  t.field("bonus_rec", &kontroller::bonus_rec).required();
   t.field("cobj", &kontroller::cobj);
-  t.field("chain", &kontroller::chain);
-  t.field("smaster", &kontroller::smaster);
-  t.field("cb_cam", &kontroller::cb_cam);
-  t.field("mat", &kontroller::mat);
-  t.field("mcam", &kontroller::mcam);
-  t.field("drop", &kontroller::drop);
-  t.field("pick", &kontroller::pick);
-  t.field("galat", &kontroller::galat);
+  t.field("chain", &kontroller::chain).required();
+  t.field("smaster", &kontroller::smaster).required();
+  t.field("cb_cam", &kontroller::cb_cam).required();
+  t.field("mat", &kontroller::mat).required();
+  t.field("mcam", &kontroller::mcam).required();
+  t.field("drop", &kontroller::drop).required();
+  t.field("pick", &kontroller::pick).required();
+  t.field("galat", &kontroller::galat).required();
   t.field("power_taqat", &kontroller::power_taqat);
-  t.field("otps", &kontroller::otps);
+  t.field("otps", &kontroller::otps).length(24).allSet();
+  t.needsTag("pick");
+  t.needsTag("sutto");
+  t.needsName("/MCaim");
+  t.needsName("/Next");
+  t.needsOnObject<eng::Rigidbody>("a body");
+  t.needsOnObject<eng::AudioSource>("its own sound source");
   t.field("lvl", &kontroller::lvl);
   t.field("lvl_chota", &kontroller::lvl_chota);
   t.field("desi_lvl", &kontroller::desi_lvl);

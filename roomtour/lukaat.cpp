@@ -4,7 +4,7 @@
 #include "engine/settings/Settings.h"
 #include "roomtour/TourStore.h"
 
-DH_COMPONENT(lukaat) { t.field("drone", &lukaat::drone); }
+DH_COMPONENT(lukaat) { t.field("drone", &lukaat::drone).required(); }
 
 void lukaat::Update() {
   if (eng::Settings::GetInt(tour::kCamState) != 2) return;

@@ -4,8 +4,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 
-DH_COMPONENT(magnet) {}
+DH_COMPONENT(magnet) {
+  t.needsOnObject<eng::Collider>("a collider");
+  t.needsOwn("a drone two levels up", [](const eng::GameObject& go) {
+    const eng::Transform* p = go.transform().parent();
+    return p && p->parent();
+  });
+}
 
 void magnet::OnTriggerEnter(eng::Collider& other) { Touch(other.gameObject()); }
 

@@ -6,6 +6,7 @@
 DH_COMPONENT(tom) {
   t.method("Pause_Sound", &tom::Pause_Sound);
   t.method("Start_Sound", &tom::Start_Sound);
+  t.needsOnObject<eng::AudioSource>("a sound source");
 }
 
 void tom::Pause_Sound() {

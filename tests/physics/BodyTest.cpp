@@ -295,12 +295,29 @@ TEST_F(PhysicsTest, SleepHoldsABodyUntilWokenOrTouched) {
   auto* rb = Body(crate);
   Step();
   rb->Sleep();
+  const float y = crate->transform().position().y;
   Step(10);
   EXPECT_TRUE(rb->IsSleeping());
-  float y = crate->transform().position().y;
-  EXPECT_EQ(crate->transform().position().y, y);
+  EXPECT_EQ(crate->transform().position().y, y) << "asleep in mid-air, gravity or not";
   rb->WakeUp();
   Step(10);
   EXPECT_FALSE(rb->IsSleeping());
   EXPECT_LT(crate->transform().position().y, y - 0.1f);
+
+  // Touched: a sleeping body hit by a falling one wakes and moves.
+  auto* shelf = Object("shelf", {4, 5, 0});
+  Box(shelf);
+  auto* asleep = Body(shelf);
+  Step();
+  asleep->Sleep();
+  const float shelfY = shelf->transform().position().y;
+  Step(10);
+  ASSERT_TRUE(asleep->IsSleeping());
+  ASSERT_EQ(shelf->transform().position().y, shelfY);
+  auto* ball = Object("ball", {4, 6.5f, 0});
+  Box(ball, {0.5f, 0.5f, 0.5f});
+  Body(ball);
+  Step(25);
+  EXPECT_FALSE(asleep->IsSleeping()) << "the ball's contact wakes it";
+  EXPECT_LT(shelf->transform().position().y, shelfY - 0.1f);
 }

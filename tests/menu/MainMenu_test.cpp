@@ -1,6 +1,7 @@
 // The main menu's handlers on a small menu: five bare panels and the script.
 #include <array>
 
+#include "common/LevelRows.h"
 #include "MenuFixture.h"
 #include "core/Progress.h"
 #include "menu/Main_Manu_Script.h"
@@ -92,7 +93,7 @@ TEST_F(MainMenuTest, StoreAndBackFromAnyPanelLeaveTheMainPanelAlone) {
 
 // Every object button: loading panel up, its level stored, the mission scene loaded.
 TEST_F(MainMenuTest, ObjectButtonsStoreTheirLevelAndLoadTheMission) {
-  for (const progress::LevelInfo& row : progress::LevelTable()) {
+  for (const LevelRow& row : kLevelRows) {
     Build(kAll);
     run.Step();
     menu->CallMethod("PlayBtn");

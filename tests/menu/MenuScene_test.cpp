@@ -2,8 +2,10 @@
 // the desktop host playing or skipping the adverts, the mission scene loaded
 // for real.
 #include "MenuFixture.h"
+#include "common/LevelRows.h"
 #include "core/Progress.h"
 #include "menu/AdManager.h"
+#include "missions/RayCastingForDetect.h"
 
 using namespace menu_paths;
 
@@ -30,6 +32,34 @@ struct MenuScene : ::testing::Test {
   void OnlyPanel(const std::string& shown) const {
     for (const auto& p : {kMain, kFaq, kLoading, kLevels, kStore}) EXPECT_EQ(run.Shown(p), p == shown) << p;
   }
+  // Level 0 from its start to the win panel's NEXT: the drone is put over the
+  // bottle (flying is tested with the flight controls), the magnet's ray picks
+  // it up, the drone is put over the bottle's pad, DROP lets it fall, the
+  // delivery is counted and the win panel comes up.
+  void WinTutorialMission() {
+    ASSERT_EQ(run.engine->sceneName(), "GamePlayUpDateWorking");
+    eng::GameObject* drone = run.Obj("/Drone");
+    eng::GameObject* ray = run.Obj("/Drone/Megnet/RayCasting Object");
+    eng::GameObject* bottle = run.Obj("/KitchenSetups/Kitchen0/Bottel");
+    eng::GameObject* pad = run.Obj("/KitchenSetups/Kitchen0/Rect_Bottel");
+    ASSERT_TRUE(drone && ray && bottle && pad);
+    const float rayBelowDrone = drone->transform().position().y - ray->transform().position().y;
+    const eng::Vector3 at = bottle->transform().position();
+    const float top = at.y + bottle->transform().lossyScale().y;  // its box is 2 units tall at scale 1
+    for (int i = 0; i < 10 && RayCastingForDetect::ObjectPicked.empty(); ++i) {
+      drone->transform().SetPosition({at.x, top + 0.02f + rayBelowDrone, at.z});
+      run.Step();
+    }
+    ASSERT_EQ(RayCastingForDetect::ObjectPicked, "Bottel");
+    const eng::Vector3 target = pad->transform().position();
+    drone->transform().SetPosition({target.x, target.y + 3.f, target.z});
+    run.Step(3);
+    ASSERT_TRUE(run.Click("/Canvas/DropButton"));
+    for (int i = 0; i < 200 && !run.Shown("/RulesHud/EndPanels/WinPanel"); ++i) run.Step();
+    ASSERT_TRUE(run.Shown("/RulesHud/EndPanels/WinPanel"));
+    ASSERT_TRUE(run.Click("/RulesHud/EndPanels/WinPanel/NextButton"));
+    run.Step(2);
+  }
   MenuRun run;
 };
 
@@ -52,14 +82,16 @@ TEST_F(MenuScene, FreshStorePlaysLevelZeroAndAWinOpensLevelOne) {
   EXPECT_EQ(run.engine->sceneName(), "GamePlayUpDateWorking");
   EXPECT_EQ(run.Int(progress::kLevelSelection), 0);
 
-  // The mission is won: its lock key for the next level is written, then the menu comes back.
-  eng::Settings::SetInt(progress::UnlockKeyAfterWin(0), 1);
-  eng::SceneManager::LoadScene("ManuBackUp");
-  run.Step(2);
+  // The mission is won through its own steps, and its NEXT button brings the menu back.
+  WinTutorialMission();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(run.engine->sceneName(), "ManuBackUp");
+  EXPECT_EQ(run.Int("dust_Level2"), 1) << "the win wrote the next level's lock key";
+  EXPECT_EQ(run.Int(progress::kLevelSelection), 1) << "and selected it";
   OnlyPanel(kMain);
   ASSERT_TRUE(run.Click(kMain + "/PlayButton"));
   EXPECT_EQ(OpenLevels(), (std::set<int>{0, 1}));
-  EXPECT_EQ(run.Int(progress::kLevelSelection), 0) << "the menu never writes it on its own";
+  EXPECT_EQ(run.Int(progress::kLevelSelection), 1) << "the menu never writes it on its own";
 
   // A key written while the page is up shows from the next frame.
   eng::Settings::SetInt("dust_Level3", 1);
@@ -204,7 +236,7 @@ namespace {
 // Every level's two buttons in the scene: the unlocked one starts exactly its
 // level, the locked one opens the board with its key number.
 TEST_F(MenuScene, EveryLevelButtonIsWiredToItsOwnLevel) {
-  for (const progress::LevelInfo& row : progress::LevelTable()) {
+  for (const LevelRow& row : kLevelRows) {
     const eng::Button* open = run.Obj(Unlocked(row.level))->GetComponent<eng::Button>();
     const eng::Button* locked = run.Obj(Locked(row.level))->GetComponent<eng::Button>();
     ASSERT_NE(open, nullptr) << row.level;

@@ -3,6 +3,7 @@
 // and drops it there through the drop button.
 #include <string>
 
+#include "common/LevelRows.h"
 #include "MissionFixture.h"
 #include "core/Progress.h"
 #include "engine/core/Transform.h"
@@ -34,7 +35,7 @@ class MissionScene : public MissionFixture, public ::testing::WithParamInterface
 
 TEST_P(MissionScene, PickCarryAndDeliver) {
   const int level = GetParam();
-  const std::string name = progress::LevelTable()[level].objectName;
+  const std::string name = kLevelRows[level].objectName;
   eng::Settings::SetInt("LevelSelection", level);
   engine->LoadSceneNow("GamePlayUpDateWorking");
   engine->Frame(kDt);

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "common/LevelRows.h"
 #include "core/Progress.h"
 
 namespace {
@@ -75,8 +76,16 @@ TEST(Progress, TableRowsMatchTheirRoomAndSlot) {
   }
   EXPECT_EQ(names.size(), 18u) << "picking finds the level by the object's name";
   EXPECT_EQ(handlers.size(), 18u);
-  EXPECT_STREQ(progress::LevelTable()[9].objectName, "ParentGlassLive");
-  EXPECT_STREQ(progress::LevelTable()[14].menuHandler, "USBButtonComputer");
+}
+
+// Every row against the names written out by hand.
+TEST(Progress, TableRowsAreTheLevelsNames) {
+  for (const LevelRow& want : kLevelRows) {
+    const auto& row = progress::LevelTable()[want.level];
+    EXPECT_EQ(row.level, want.level);
+    EXPECT_STREQ(row.menuHandler, want.menuHandler) << want.level;
+    EXPECT_STREQ(row.objectName, want.objectName) << want.level;
+  }
 }
 
 TEST(Progress, ObjectNamesCompareExactly) {

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it when
-// the test ends.
+// A fresh folder in the temporary folder ($TMPDIR, else /tmp) for one test,
+// removed with everything in it when the test ends.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -9,7 +9,7 @@
 struct TempDir {
   std::filesystem::path path;
   explicit TempDir(const std::string& stem = "dh-test") {
-    std::string tmpl = "/tmp/" + stem + "-XXXXXX";
+    std::string tmpl = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
     path = mkdtemp(tmpl.data());
   }
   ~TempDir() {

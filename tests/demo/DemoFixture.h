@@ -50,7 +50,7 @@ inline std::string ReadFile(const fs::path& p) {
 inline void ResetClassWideState() { ResetClassWideGameState(); }
 
 inline fs::path FreshDir(const std::string& stem) {
-  std::string tmpl = "/tmp/" + stem + "_XXXXXX";
+  std::string tmpl = (fs::temp_directory_path() / (stem + "_XXXXXX")).string();
   return mkdtemp(tmpl.data());
 }
 

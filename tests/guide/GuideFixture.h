@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "common/TempDir.h"
 #include "engine/app/App.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Engine.h"
@@ -27,7 +28,7 @@ class GuideFixture : public ::testing::Test {
     eo.fixedDeltaTime = kDt;
     engine = std::make_unique<eng::Engine>(eo);
     eng::app::Options o;
-    o.dataDir = DataDir();
+    o.dataDir = data_.path.string();
     eng::app::InstallModules(*engine, o, /*windowed=*/false);
     eng::Settings::DeleteAll();
     RayCastingForDetect::ObjectPicked.clear();
@@ -37,14 +38,6 @@ class GuideFixture : public ::testing::Test {
   ~GuideFixture() override {
     RayCastingForDetect::ObjectPicked.clear();
     RayCastingForDetect::Flage = false;
-  }
-
-  static std::string DataDir() {
-    static const std::string dir = [] {
-      std::string tmpl = (std::filesystem::temp_directory_path() / "dh_guide_XXXXXX").string();
-      return std::string(mkdtemp(tmpl.data()));
-    }();
-    return dir;
   }
 
   eng::World& world() { return engine->world(); }
@@ -66,5 +59,6 @@ class GuideFixture : public ::testing::Test {
   float scale() const { return engine->clock().timeScale; }
 
   static constexpr float kDt = 0.02f;
+  TempDir data_{"dh-guide"};  // declared first, so it outlives the engine and its settings file
   std::unique_ptr<eng::Engine> engine;
 };

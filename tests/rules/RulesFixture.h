@@ -40,8 +40,8 @@ class RulesFixture : public ::testing::Test {
  protected:
   RulesFixture() {
     namespace fs = std::filesystem;
-    char tmpl[] = "/tmp/dh_rules_XXXXXX";
-    root_ = mkdtemp(tmpl);
+    std::string tmpl = (fs::temp_directory_path() / "dh_rules_XXXXXX").string();
+    root_ = mkdtemp(tmpl.data());
     content_ = root_ / "content";
     fs::copy(fs::path(DH_SOURCE_DIR) / "content", content_, fs::copy_options::recursive);
     // Menu first, mission second: the replay buttons reload by index.

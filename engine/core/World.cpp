@@ -69,7 +69,7 @@ void World::RefreshLive(GameObject& go) {
   for (auto& c : go.components_) RefreshLive(*c);
 }
 
-World::World() = default;
+World::World() : pool_(std::make_unique<ObjectPool>(*this)) {}
 
 World::~World() {
   // Everything goes, survivors included; OnDestroy still runs.
@@ -357,6 +357,7 @@ void World::Compact() {
 
 void World::EndOfFrame(double scaledTime) {
   now_ = scaledTime;
+  pool_->ReturnDue(scaledTime);
   for (std::size_t i = 0; i < timedDestroy_.size();) {
     if (timedDestroy_[i].at <= scaledTime + kTimeEpsilon) {
       if (auto o = timedDestroy_[i].target.lock()) destroyQueue_.push_back(o.get());
@@ -384,6 +385,7 @@ void World::UnloadScene() {
   std::vector<GameObject*> doomed;
   for (auto& go : objects_)
     if (!go->IsDestroyed() && !go->transform().parent() && !go->persistent_) doomed.push_back(go.get());
+  pool_->Clear();
   for (GameObject* g : doomed) DestroyNow(*g);
   destroyQueue_.clear();
   timedDestroy_.erase(std::remove_if(timedDestroy_.begin(), timedDestroy_.end(),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Pool.h"
 
 namespace eng {
 
@@ -94,6 +95,9 @@ class World {
   // state (matrix, colour) never leaks into the next one's.
   std::function<void()> beforeEachOnGUI;
 
+  // Reused copies of templates (projectiles, flashes); see engine/core/Pool.h.
+  ObjectPool& pool() { return *pool_; }
+
   // Template objects (prefabs) live outside the scene, never updated.
   GameObject* CreateTemplate(std::string name);
 
@@ -121,6 +125,7 @@ class World {
                               const Quaternion* rotation);
   GameObject* CloneTree(const GameObject& src, Transform* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
 
+  std::unique_ptr<ObjectPool> pool_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<std::shared_ptr<GameObject>> templates_;
   std::vector<Component*> components_;  // in creation order; compacted at end of frame

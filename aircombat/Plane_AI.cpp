@@ -1,0 +1,5 @@
+#include "aircombat/Plane_AI.h"
+
+#include "engine/core/Registry.h"
+
+DH_COMPONENT(Plane_AI) {}

@@ -1,0 +1,5 @@
+#include "aircombat/Plane_Player.h"
+
+#include "engine/core/Registry.h"
+
+DH_COMPONENT(Plane_Player) {}

@@ -1,0 +1,3 @@
+#include "aircombat/WeaponController.h"
+
+DH_COMPONENT(WeaponController) { WeaponList::Reflect(t); }

@@ -1,0 +1,3 @@
+#include "aircombat/WeponSwitch.h"
+
+DH_COMPONENT(WeponSwitch) { WeaponList::Reflect(t); }

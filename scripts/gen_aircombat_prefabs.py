@@ -42,13 +42,13 @@ def write(rel, comment, doc):
 # ---------------------------------------------------------------- materials
 
 MATERIALS = {
-    "air_tracer": ("Unlit/Color", [1, 0.86, 0.35, 1], "A gun round's glowing tracer."),
-    "air_flash": ("Unlit/Color", [1, 0.75, 0.3, 0.85], "The flash at a gun's muzzle."),
-    "air_flash_core": ("Unlit/Color", [1, 1, 0.85, 1], "The white-hot core of a muzzle flash."),
-    "air_fire": ("Unlit/Color", [1, 0.5, 0.12, 0.9], "Flame: exhausts, missile motors, explosions."),
-    "air_trail": ("Unlit/Color", [0.92, 0.92, 0.95, 0.35], "A missile's smoke trail."),
-    "air_smoke": ("Unlit/Color", [0.22, 0.22, 0.24, 0.55], "Smoke of a burning aircraft."),
-    "air_canopy": ("Standard", [0.12, 0.22, 0.35, 1], "Cockpit glass."),
+    "air_tracer": ("Flat", [1, 0.86, 0.35, 1], "A gun round's glowing tracer."),
+    "air_flash": ("Flat", [1, 0.75, 0.3, 0.85], "The flash at a gun's muzzle."),
+    "air_flash_core": ("Flat", [1, 1, 0.85, 1], "The white-hot core of a muzzle flash."),
+    "air_fire": ("Flat", [1, 0.5, 0.12, 0.9], "Flame: exhausts, missile motors, explosions."),
+    "air_trail": ("Flat", [0.92, 0.92, 0.95, 0.35], "A missile's smoke trail."),
+    "air_smoke": ("Flat", [0.22, 0.22, 0.24, 0.55], "Smoke of a burning aircraft."),
+    "air_canopy": ("Lit", [0.12, 0.22, 0.35, 1], "Cockpit glass."),
 }
 
 
@@ -57,8 +57,8 @@ def write_materials():
         path = os.path.join(CONTENT, "materials", name + ".yaml")
         with open(path, "w") as f:
             f.write("# %s\n# %s\nshader: %s\ncolor: %s\n" % (HEADER, what, shader, sceneyaml.inline(color)))
-            if shader == "Standard":
-                f.write("floats: {_Glossiness: 0.8}\n")
+            if shader == "Lit":
+                f.write("floats: {_Shine: 0.8}\n")
 
 
 # ---------------------------------------------------------------- pictures

@@ -31,7 +31,7 @@ void FlightSystem::FixedUpdate() {
       const eng::Vector3 ahead = positionTarget - t.position();
       // A goal on top of the aircraft gives no heading: keep the last one.
       if (glm::dot(ahead, ahead) > 1e-12f) mainRot = eng::LookRotation(ahead, eng::vec3::up);
-      rot = eng::Lerp(rot, mainRot, h * RotationSpeed * 0.01f);
+      rot = eng::Blend(rot, mainRot, h * RotationSpeed * 0.01f);
       // Bank up to 10 degrees towards a goal on the side, tip the nose up to 2.
       rot = rot * eng::Euler(l.y * -2.f, 0.f, l.x * -10.f);
       t.SetRotation(rot);
@@ -43,9 +43,9 @@ void FlightSystem::FixedUpdate() {
       if (FixedX) e.x = 1;
       if (FixedY) e.y = 1;
       if (FixedZ) e.z = 1;
-      mainRot = eng::Lerp(mainRot, eng::Euler(e), h * 2.f);
+      mainRot = eng::Blend(mainRot, eng::Euler(e), h * 2.f);
     }
-    rot = eng::Lerp(rot, mainRot, h * RotationSpeed);
+    rot = eng::Blend(rot, mainRot, h * RotationSpeed);
     t.SetRotation(rot);
   }
   const eng::Vector3 target = rot * eng::vec3::forward * (Speed + MoveSpeed);

@@ -1,5 +1,7 @@
 #include "aircombat/MissileSeeker.h"
 
+#include <algorithm>
+
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -24,10 +26,10 @@ void MissileSeeker::FixedUpdate() {
     return;
   }
   if (speed_ < 0) speed_ = glm::length(body->velocity);
-  speed_ = eng::Mathf::MoveTowards(speed_, Speed, Acceleration * h);
+  speed_ = speed_ < Speed ? std::min(Speed, speed_ + Acceleration * h) : std::max(Speed, speed_ - Acceleration * h);
   if (eng::GameObject* target = Target.get()) {
     const eng::Vector3 to = target->transform().position() - t.position();
-    if (glm::dot(to, to) > 1e-6f) t.SetRotation(eng::RotateTowards(t.rotation(), eng::LookRotation(to), TurnRate * h));
+    if (glm::dot(to, to) > 1e-6f) t.SetRotation(eng::TurnTowards(t.rotation(), eng::LookRotation(to), TurnRate * h));
   }
   body->velocity = t.forward() * speed_;
 }

@@ -87,6 +87,18 @@ float Angle(Quaternion a, Quaternion b) {
   return d > 1.f - 1e-6f ? 0.f : 2.f * std::acos(d) * Mathf::Rad2Deg;
 }
 
+Quaternion Blend(Quaternion a, Quaternion b, float t) {
+  t = Mathf::Clamp01(t);
+  if (glm::dot(a, b) < 0) b = -b;
+  return glm::normalize(a * (1.f - t) + b * t);
+}
+
+Quaternion TurnTowards(Quaternion from, Quaternion to, float maxDegrees) {
+  const float angle = Angle(from, to);
+  if (angle <= maxDegrees || angle == 0.f) return to;
+  return glm::slerp(from, glm::dot(from, to) < 0 ? -to : to, maxDegrees / angle);
+}
+
 std::string ToString(Vector3 v) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);

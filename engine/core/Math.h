@@ -84,6 +84,10 @@ Quaternion AngleAxis(float degrees, Vector3 axis);
 // Forward along `forward`, up as close to `up` as the forward allows.
 Quaternion LookRotation(Vector3 forward, Vector3 up = vec3::up);
 float Angle(Quaternion a, Quaternion b);  // degrees of the turn from a to b, 0 to 180
+// A straight blend of the two (the shorter way round), normalised; t held in [0, 1].
+Quaternion Blend(Quaternion a, Quaternion b, float t);
+// From `from` towards `to` by at most `maxDegrees`; `to` itself when that is nearer.
+Quaternion TurnTowards(Quaternion from, Quaternion to, float maxDegrees);
 inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 
 std::string ToString(Vector3 v);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// An angle read back in [0, 360) as -180 to 180.
+float Signed(float deg) { return deg > 180.f ? deg - 360.f : deg; }
+
 const char* kPlane = R"(objects:
   - name: Plane
     components:
@@ -151,13 +154,13 @@ TEST_F(Flight, AutopilotTurnsTowardsAGoalOnItsSideAndBanksIntoTheTurn) {
   const eng::Vector3 e = eng::EulerAngles(plane().rotation());
   EXPECT_GT(e.y, 0.f);
   EXPECT_LT(e.y, 10.f);
-  EXPECT_GT(eng::Mathf::DeltaAngle(0, e.z), -10.5f);
-  EXPECT_LT(eng::Mathf::DeltaAngle(0, e.z), -5.f) << "banks towards the goal on its right";
+  EXPECT_GT(Signed(e.z), -10.5f);
+  EXPECT_LT(Signed(e.z), -5.f) << "banks towards the goal on its right";
   Run(3.f);
   const eng::Vector3 toGoal = glm::normalize(eng::Vector3(8000, 0, 2000) - plane().position());
   EXPECT_GT(glm::dot(plane().forward(), toGoal), 0.999f) << "the nose has come round to the goal";
   Run(7.f);
-  EXPECT_LT(std::fabs(eng::Mathf::DeltaAngle(0, eng::EulerAngles(plane().rotation()).z)), 6.f)
+  EXPECT_LT(std::fabs(Signed(eng::EulerAngles(plane().rotation()).z)), 6.f)
       << "wings nearly level again once the goal is ahead";
 }
 

@@ -238,6 +238,17 @@ def aircraft(name, tag, targets, body, accent, dark, player):
     ]
     children = [group("Model", [0, 0, 0], airframe(body, accent, dark)), smoke(root), gun(root, targets),
                 rack(root, targets)]
+    if player:
+        # The aiming aids and the cockpit view, switched to by the camera rig.
+        components += [
+            {"type": "Indicator", "TargetTag": targets, "NavTexture": ["air_marker_enemy"],
+             "Crosshair": "air_crosshair", "Crosshair_in": "air_crosshair_in", "DistanceSee": 800, "Alpha": 0.7},
+            {"type": "PlayerManager"},
+        ]
+        children.append({"name": "CockpitCamera", "position": [0, 0.95, 1.0], "components": [
+            {"type": "Camera", "enabled": False, "fieldOfView": 70, "nearClipPlane": 0.3, "farClipPlane": 3000},
+            {"type": "AudioListener", "enabled": False},
+        ]})
     return {"objects": [{"name": name, "tag": tag, "components": components, "children": children}]}
 
 

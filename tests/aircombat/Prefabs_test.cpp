@@ -3,6 +3,8 @@
 #include "AirFixture.h"
 #include "aircombat/DamageManager.h"
 #include "aircombat/FlightSystem.h"
+#include "aircombat/Indicator.h"
+#include "aircombat/PlayerManager.h"
 #include "aircombat/WeaponController.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Transform.h"
@@ -29,6 +31,12 @@ TEST_F(Prefabs, AircraftCarryAGunAndAMissileRackAimedAtTheOtherSide) {
     EXPECT_NE(Comp<FlightSystem>(name).WeaponControl.get(), nullptr);
   }
   EXPECT_EQ(Comp<WeaponController>("/AircraftEnemy").WeaponLists[0]->TargetTag, std::vector<std::string>{"Player"});
+  // The player's carries its aiming aids, whose cockpit camera starts off.
+  auto& ind = Comp<Indicator>("/AircraftPlayer");
+  ASSERT_EQ(ind.CockpitCamera.size(), 1u);
+  EXPECT_FALSE(ind.CockpitCamera[0]->enabled());
+  EXPECT_EQ(Comp<PlayerManager>("/AircraftPlayer").Indicate.get(), &ind);
+  EXPECT_EQ(Obj("/AircraftEnemy")->GetComponent<Indicator>(), nullptr);
 }
 
 TEST_F(Prefabs, AnEnemyHeadOnShootsThePlayerDownWithGunAndMissiles) {

@@ -10,6 +10,7 @@
 #include "engine/core/Registry.h"
 #include "autoplay/RouteFlyer.h"
 #include "autoplay/RouteMap.h"
+#include "autoplay/Widgets.h"
 #include "flight/JoystickMover.h"
 
 namespace {
@@ -203,6 +204,25 @@ TEST_F(DemoCommandLine, LeavesThePlayersProgressAlone) {
   ASSERT_EQ(rc, 0) << err_.str();
   EXPECT_NE(Log().find("autopilot: back in the menu: level 6 is open"), std::string::npos);
   EXPECT_FALSE(fs::exists(home / "dronehouse")) << "the demo wrote into the player's data folder";
+}
+
+// A pilot finds the menu's play button by its widget path or by the handler
+// it runs, and neither once the player could not press it.
+TEST(PilotWidgets, ButtonsByPathOrHandlerOnlyWhilePressable) {
+  DemoEngine run;
+  run.Menu();
+  run.Frame();
+  eng::Button* byPath = autoplay::ButtonAt("/Canvas/MainPanel/PlayButton");
+  ASSERT_NE(byPath, nullptr);
+  EXPECT_EQ(byPath, autoplay::ButtonBoundTo("PlayBtn", "Main_Manu_Script"));
+  EXPECT_EQ(autoplay::ButtonBoundTo("PlayBtn", "SomeOtherType"), nullptr);
+  EXPECT_EQ(autoplay::ButtonAt("/Canvas/MainPanel/NoSuchButton"), nullptr);
+  byPath->interactable = false;
+  EXPECT_EQ(autoplay::ButtonAt("/Canvas/MainPanel/PlayButton"), nullptr);
+  byPath->interactable = true;
+  eng::Find("/Canvas/MainPanel")->SetActive(false);
+  EXPECT_EQ(autoplay::ButtonAt("/Canvas/MainPanel/PlayButton"), nullptr);
+  EXPECT_EQ(autoplay::ButtonBoundTo("PlayBtn"), nullptr);
 }
 
 // ---------------------------------------------------------------- steering

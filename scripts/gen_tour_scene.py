@@ -210,10 +210,10 @@ def house():
             c = (x0 + (0.3 if x0 == X0 else -0.3), FLOOR + 0.15, (z0 + z1) / 2)
         s = (x1 - x0, 0.3, 0.1) if along_x else (0.1, 0.3, z1 - z0)
         ch.append(box("skirting_%d" % i, c, s, "rt_skirting", solid=False))
-    # Open doors beside two doorways.
-    ch.append(box("door_room1", (86.5 + 1.3, on(FLOOR, 6.6), 22.4), (2.6, 6.6, 0.15), "rt_wood_light",
+    # Open doors, folded back flat against the wall beside their doorways.
+    ch.append(box("door_room1", (86.5 + 0.33, on(FLOOR, 6.6), 23.4), (0.12, 6.6, 2.6), "rt_wood_light",
                   extra=[{"type": "openable_door"}]))
-    ch.append(box("door_room2", (67.5 - 1.3, on(FLOOR, 6.6), 41.4), (2.6, 6.6, 0.15), "rt_wood_light",
+    ch.append(box("door_room2", (67.5 - 0.33, on(FLOOR, 6.6), 42.4), (0.12, 6.6, 2.6), "rt_wood_light",
                   extra=[{"type": "openable_door"}]))
     return {"name": "House", "children": ch}
 
@@ -262,18 +262,18 @@ def furniture():
     lounge += table("coffee_table", 64, 16, 3.2, 1.8, 9.8)
     lounge += sofa("sofa", 64, 21.5, 4.5, -1, "rt_fabric_green")
     lounge += sofa("armchair", 71.5, 19.5, 1.9, -1, "rt_fabric_mustard")
-    lounge += block("bookshelf", 51.0, 14, 1.2, 4.5, 12.3, "rt_wood_dark")
-    for i, y in enumerate([9.8, 11.0]):
-        lounge.append(box("bookshelf_books_%d" % i, (51.65, y + 0.3, 14), (0.1, 0.6, 4.0), "rt_rug_red", solid=False))
+    lounge += block("bookshelf", 51.1, 14, 1.6, 4.5, 11.6, "rt_wood_dark")
+    for i, y in enumerate([9.6, 10.6]):
+        lounge.append(box("bookshelf_books_%d" % i, (51.95, y + 0.3, 14), (0.1, 0.6, 4.0), "rt_rug_red", solid=False))
     lounge += table("side_table", 57.5, 22, 1.4, 1.4, 10.7)
-    lounge += block("fireplace", 57.5, 4.8, 4, 1.2, 11.5, "rt_white")
-    lounge.append(box("fire_opening", (57.5, on(FLOOR, 1.6), 5.42), (2.0, 1.6, 0.05), "rt_black", solid=False))
+    lounge += block("fireplace", 57.5, 5.05, 4, 1.6, 11.5, "rt_white")
+    lounge.append(box("fire_opening", (57.5, on(FLOOR, 1.6), 5.87), (2.0, 1.6, 0.05), "rt_black", solid=False))
     lounge += block("stool", 74, 12, 1.2, 1.2, 9.6, "rt_fabric_grey")
     lounge += block("toy_box", 77.5, 8, 2.2, 1.6, 9.5, "rt_wood_light", tag="sutto")
     lounge += block("plant_stand", 80, 27, 1.0, 1.0, 10.8, "rt_wood_dark")
     lounge += table("window_table", 82.5, 12, 1.6, 1.6, 10.7)
     lounge += block("shelf_unit", 70, 29.8, 3.0, 1.2, 11.2, "rt_wood_light")
-    lounge += block("counter", 85.5, 11.5, 1.4, 7, 10.9, "rt_white")
+    lounge += block("counter", 85.2, 11.5, 1.4, 7, 10.9, "rt_white")
     lounge += table("dining_table", 79.5, 24.5, 3.2, 2.2, 10.4)
     lounge += table("console", 52.4, 25.5, 1.2, 3.0, 10.8, "rt_wood_dark")
     lounge += table("candle_table", 56, 27.5, 1.2, 1.2, 10.4)
@@ -312,12 +312,12 @@ def furniture():
     # Lobby: the entrance hall.
     lb = []
     lb += block("bench", 73, 35.0, 3.0, 1.2, 9.6, "rt_wood_light")
-    lb += block("shoe_rack", 82, 45.0, 3.0, 1.2, 9.9, "rt_wood_dark")
+    lb += block("shoe_rack", 82, 44.95, 3.0, 1.6, 9.9, "rt_wood_dark")
     lb += table("hall_table", 88, 44.6, 2.4, 1.2, 10.8)
-    lb += block("coat_stand", 92, 32.2, 2.0, 1.0, 12.0, "rt_metal")
+    lb += block("coat_stand", 92, 32.2, 2.0, 1.0, 11.6, "rt_metal")
     lb += block("bench_east", 77, 39.5, 2.4, 1.2, 9.6, "rt_fabric_grey")
     lb += block("umbrella_stand", 70.6, 44.6, 1.2, 1.2, 10.0, "rt_metal")
-    lb += block("low_shelf", 73.5, 45.0, 1.6, 1.0, 10.2, "rt_wood_light")
+    lb += block("low_shelf", 73.5, 44.9, 1.6, 1.4, 10.2, "rt_wood_light")
     lb += block("recycling", 71.5, 41.8, 1.4, 1.4, 10.2, "rt_fabric_green")
     lb += block("lobby_stool", 69.5, 38.5, 1.0, 1.0, 9.8, "rt_wood_dark")
     lb.append(box("rug_lobby", (82, FLOOR + 0.02, 38), (10, 0.04, 4), "rt_rug_red", solid=False))
@@ -447,13 +447,13 @@ def receiver(name, x, z, surface, bonus=False):
 # Normal missions by area, in mission order: (kind, item (x, z, surface), receiver tray (x, z, surface), where).
 AREAS = [
     [("remote", (64.8, 16.2, 9.8), (68.2, 5.3, 10.3), "the TV stand"),
-     ("cushion", (63.2, 21.3, 9.9), (71.5, 19.3, 9.9), "the armchair"),
-     ("book", (57.5, 22, 10.7), (51.0, 14.6, 12.3), "the bookshelf"),
+     ("cushion", (63.2, 21.1, 9.9), (71.5, 19.3, 9.9), "the armchair"),
+     ("book", (57.5, 22, 10.7), (51.4, 14.6, 11.6), "the bookshelf"),
      ("teddy", (74, 12, 9.6), (77.5, 8, 9.5), "the toy box"),
      ("vase", (80, 27, 10.8), (82.5, 12, 10.7), "the window table"),
-     ("clock", (70.5, 29.8, 11.2), (57.5, 4.9, 11.5), "the mantelpiece")],
-    [("shoe", (72.4, 35.0, 9.6), (82, 45.0, 9.9), "the shoe rack"),
-     ("hat", (88.5, 44.6, 10.8), (92, 32.2, 12.0), "the coat stand"),
+     ("clock", (70.5, 29.8, 11.2), (57.5, 5.25, 11.5), "the mantelpiece")],
+    [("shoe", (72.4, 35.0, 9.6), (82, 44.8, 9.9), "the shoe rack"),
+     ("hat", (88.5, 44.6, 10.8), (92, 32.2, 11.6), "the coat stand"),
      ("umbrella", (77, 39.5, 9.6), (70.6, 44.6, 10.0), "the umbrella stand"),
      ("plant", (62, 38.5, 9.9), (51.2, 40.5, 11.0), "the window sill"),
      ("guitar", (56, 44.4, 10.6), (64, 44.2, 10.0), "the guitar stand"),
@@ -470,9 +470,9 @@ AREAS = [
 BONUS = {
     3: ([("apple", 64.0, 5.3, 10.3), ("apple", 57.5, 22.0, 10.7), ("apple", 71.5, 29.8, 11.2)],
         "bowl_apple", (63.2, 16.0, 9.8), "the fruit bowl"),
-    7: ([("apple", 85.5, 9.5, 10.9), ("apple", 85.5, 13.5, 10.9), ("apple", 78.6, 25.0, 10.4)],
+    7: ([("apple", 85.2, 9.5, 10.9), ("apple", 85.2, 13.5, 10.9), ("apple", 78.6, 25.0, 10.4)],
         "bowl_apple", (80.6, 24.2, 10.4), "the fruit bowl"),
-    11: ([("tin", 73.5, 45.0, 10.2), ("bottle", 69.5, 38.5, 9.8)], "bin_tin_bottle", (71.5, 41.8, 10.2),
+    11: ([("tin", 73.5, 44.7, 10.2), ("bottle", 69.5, 38.5, 9.8)], "bin_tin_bottle", (71.5, 41.8, 10.2),
          "the recycling bin"),
     15: ([("candle", 56, 27.5, 10.4)], "holder_candle", (52.4, 25.5, 10.8), "the candle holder"),
     19: ([("CD", 104.5, 14.7, 10.8)], "rack_CD", (104.6, 17.5, 11.2), "the CD shelf"),
@@ -653,6 +653,27 @@ def pictures():
     panel("rt_cam_button", (120, 120), "#2f6fbfd0", "CAM", font=28)
 
 
+# ---------------------------------------------------------------- autoplay route markers
+
+CRUISE = 13.5  # over every piece of furniture, under the lintels
+
+
+def routes():
+    """Markers the autoplay pilot routes by (autoplay/README.md): rooms and the doorways between them."""
+    rooms = [("lounge", X0, Z0, 86.5, 31), ("room1", 86.5, Z0, X1, 31), ("room2", X0, 31, 67.5, Z1),
+             ("lobby", 67.5, 31, X1, Z1)]
+    doors = [("lounge", "room2", (60, 29.5), (60, 32.5)), ("lounge", "lobby", (76, 29.5), (76, 32.5)),
+             ("room1", "lobby", (96, 29.5), (96, 32.5)), ("lounge", "room1", (85, 19), (88, 19)),
+             ("room2", "lobby", (66, 39), (69, 39))]
+    ch = [{"name": "Room " + n, "position": [(x0 + x1) / 2, CRUISE, (z0 + z1) / 2], "scale": [x1 - x0, 1, z1 - z0]}
+          for n, x0, z0, x1, z1 in rooms]
+    for a, b, p, q in doors:
+        ch.append({"name": "Door %s %s" % (a, b), "children": [
+            {"name": a + " side", "position": [p[0], CRUISE, p[1]]},
+            {"name": b + " side", "position": [q[0], CRUISE, q[1]]}]})
+    return {"name": "AutoplayRoutes", "children": ch}
+
+
 # ---------------------------------------------------------------- the scene
 
 
@@ -672,6 +693,7 @@ def scene():
     objs.append({"name": "MCaim", "active": False})
     objs.append({"name": "Next", "active": False})
     objs.append(controls())
+    objs.append(routes())
     return {"objects": objs}
 
 

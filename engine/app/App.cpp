@@ -135,7 +135,9 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
   a.add_option("--screenshot", o.screenshot, "with --frames N: write a PNG of frame N and quit (frames of --dt each)")
       ->type_name("FILE")->group(window);
 
-  a.add_flag("--demo", o.demo, "the autoplay pilot plays a whole cycle")->group(demo);
+  CLI::Option* demoFlag = a.add_flag("--demo", o.demo, "the autoplay pilot plays a whole cycle")->group(demo);
+  a.add_option("--wing", o.demoWing, "with --demo: the demo of that wing of the game (roomtour)")
+      ->type_name("NAME")->needs(demoFlag)->group(demo);
   a.add_option_function<int>("--level", [&o](const int& n) { o.demoLevel = n; }, "with --demo: play level N")
       ->type_name("N")->group(demo);
 

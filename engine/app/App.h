@@ -16,6 +16,7 @@ struct Options {
   bool headless = false;
   bool demo = false;
   std::optional<int> demoLevel;
+  std::string demoWing;  // --wing NAME: whose demo; empty for the default
   std::string scene;  // empty: the first scene of the scene list
   std::optional<int> frames;
   std::optional<double> seconds;

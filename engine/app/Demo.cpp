@@ -1,12 +1,18 @@
 #include "engine/app/Demo.h"
 
+#include <map>
+
 namespace eng::app {
 
 namespace {
-// A function-local static: game initialisers may run before this file's.
+// Function-local statics: game initialisers may run before this file's.
 DemoDriver& Slot() {
   static DemoDriver driver;
   return driver;
+}
+std::map<std::string, DemoDriver>& Wings() {
+  static std::map<std::string, DemoDriver> wings;
+  return wings;
 }
 }  // namespace
 
@@ -15,6 +21,23 @@ bool RegisterDemoDriver(DemoDriver driver) {
   return true;
 }
 
-const DemoDriver& RegisteredDemoDriver() { return Slot(); }
+bool RegisterDemoDriver(const std::string& wing, DemoDriver driver) {
+  if (wing.empty()) return RegisterDemoDriver(std::move(driver));
+  Wings()[wing] = std::move(driver);
+  return true;
+}
+
+const DemoDriver& RegisteredDemoDriver(const std::string& wing) {
+  if (wing.empty()) return Slot();
+  static const DemoDriver none;
+  auto it = Wings().find(wing);
+  return it == Wings().end() ? none : it->second;
+}
+
+std::vector<std::string> DemoWings() {
+  std::vector<std::string> out;
+  for (const auto& [name, driver] : Wings()) out.push_back(name);
+  return out;
+}
 
 }  // namespace eng::app

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
@@ -13,6 +14,7 @@ namespace eng::app {
 
 struct DemoRequest {
   std::optional<int> level;  // --level N, when given
+  std::string wing;          // --wing NAME; empty: the default demo
 };
 
 // Sets up the demo in `engine`, whose first scene is loaded and whose first
@@ -23,7 +25,11 @@ using DemoDriver = std::function<std::string(Engine& engine, const DemoRequest& 
 // Called from a static initialiser of game code; a later registration
 // replaces an earlier one. Returns true, so that it can initialise a static.
 bool RegisterDemoDriver(DemoDriver driver);
-// The registered driver; empty when the build has none.
-const DemoDriver& RegisteredDemoDriver();
+// The same for the demo of a named wing of the game (`--demo --wing NAME`).
+bool RegisterDemoDriver(const std::string& wing, DemoDriver driver);
+// The registered driver (of `wing`, when one is named); empty when the build has none.
+const DemoDriver& RegisteredDemoDriver(const std::string& wing = {});
+// The names of the wings with a demo of their own, sorted.
+std::vector<std::string> DemoWings();
 
 }  // namespace eng::app

@@ -125,12 +125,19 @@ int Run(const Options& given, std::ostream& out, std::ostream& err) {
     engine.LoadSceneNow(scene);
     if (o.demo) {
       // What plays the demo is the game's: it registered a driver.
-      const DemoDriver& driver = RegisteredDemoDriver();
+      const DemoDriver& driver = RegisteredDemoDriver(o.demoWing);
       if (!driver) {
-        err << "dronehouse: this build has no demo\n";
+        if (o.demoWing.empty()) {
+          err << "dronehouse: this build has no demo\n";
+        } else {
+          std::string wings;
+          for (const std::string& w : DemoWings()) wings += (wings.empty() ? "" : ", ") + w;
+          err << "dronehouse: no demo for the wing '" << o.demoWing << "' (demos of wings: "
+              << (wings.empty() ? "none" : wings) << ")\n";
+        }
         return 1;
       }
-      if (std::string why = driver(engine, DemoRequest{o.demoLevel}); !why.empty()) {
+      if (std::string why = driver(engine, DemoRequest{o.demoLevel, o.demoWing}); !why.empty()) {
         err << "dronehouse: " << why << "\n";
         return 1;
       }

@@ -1,0 +1,97 @@
+// One headless frame of the room-tour game scene against one step of the same
+// physics world in Bullet alone, in one run.
+//
+//   BM_TourFrame        Engine::Frame of "GamePlay01" with every module the
+//                       program installs, the drone flying (thrust and a turn
+//                       held on the pad) or hovering: the drone controller's
+//                       probes, clock and propellers, the lift, the chase
+//                       camera, the receivers' triggers, one physics step with
+//                       its sync and events, the interface and the render phase.
+//   BM_TourBulletStep   one stepSimulation of a plain Bullet world rebuilt from
+//                       the scene's live box colliders and bodies.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "BulletWorld.h"
+#include "engine/app/App.h"
+#include "engine/app/Runner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
+#include "engine/settings/Settings.h"
+#include "roomtour/kontroller.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+
+struct TourRun {
+  std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("dh_tour_bench_" + std::to_string(::getpid()));
+  std::unique_ptr<eng::Engine> engine;
+
+  TourRun() {
+    std::filesystem::remove_all(dataDir);
+    eng::EngineOptions o;
+    o.seed = 1;
+    o.fixedDeltaTime = kDt;
+    o.headless = true;
+    engine = std::make_unique<eng::Engine>(o);
+    eng::Screen::SetSize(1280, 800);
+    eng::app::Options ao;
+    ao.headless = true;
+    ao.dataDir = dataDir.string();
+    eng::app::InstallModules(*engine, ao, /*windowed=*/false);
+    eng::Log::ToStderr(false);
+    engine->LoadSceneNow("GamePlay01");
+    // Past the first mission's intro: playing.
+    for (int i = 0; i < 100; ++i) engine->Frame(kDt);
+  }
+  ~TourRun() {
+    engine.reset();
+    std::filesystem::remove_all(dataDir);
+  }
+};
+
+void BM_TourFrame(benchmark::State& state) {
+  TourRun run;
+  const bool flying = state.range(0) != 0;
+  auto* in = run.engine->Get<eng::InputModule>();
+  kontroller* k = eng::FindObjectOfType<kontroller>();
+  const eng::Vector3 start = k ? k->transform().position() : eng::Vector3{};
+  int n = 0;
+  for (auto _ : state) {
+    if (flying) {
+      // Round in a slow circle: a turn held with thrust, let go now and then
+      // so that the turn's torque comes back.
+      const bool turning = n % 60 < 40;
+      in->PadAxis(0, turning ? 0.5f : 0.f);
+      in->PadAxis(1, -0.6f);
+    }
+    run.engine->Frame(kDt);
+    // The clock never runs out, and the drone stays in the lounge.
+    if (++n == 1000) {
+      n = 0;
+      if (k) {
+        k->taem[static_cast<std::size_t>(k->desi_lvl)] = 120;
+        k->transform().SetPosition(start);
+      }
+    }
+  }
+  state.counters["objects"] = static_cast<double>(run.engine->world().objectCount());
+}
+BENCHMARK(BM_TourFrame)->ArgName("flying")->Arg(1)->Arg(0);
+
+void BM_TourBulletStep(benchmark::State& state) {
+  TourRun run;
+  bench::BulletWorld bullet(*run.engine);
+  for (auto _ : state) bullet.world.stepSimulation(kDt, 0, kDt);
+  state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
+}
+BENCHMARK(BM_TourBulletStep);
+
+}  // namespace

@@ -21,6 +21,7 @@
 DH_COMPONENT(TourPilot) {
   t.base<Pilot>();
   t.field("level", &TourPilot::level);
+  t.field("replayLevels", &TourPilot::replayLevels);
   t.method("PlayLevel", &TourPilot::PlayLevel);
 }
 
@@ -95,7 +96,7 @@ void TourPilot::Start() {
     plan_.push_back({level, false});
   } else {
     plan_.push_back({0, true});
-    for (int d = 0; d < tour::kLevels; ++d)
+    for (int d = 0; d < tour::kLevels && replayLevels; ++d)
       if (!tour::IsBonus(d)) plan_.push_back({d, false});
   }
   Say("plan: " + std::to_string(plan_.size()) + " visits");
@@ -213,7 +214,11 @@ void TourPilot::PlayStep(kontroller& k) {
     playing_ = k.desi_lvl;
     goal_.reset();
     Release();
-    if (end) {
+    if (end && job_ + 1 >= plan_.size()) {
+      // The plan's last visit: nothing to go back to the menu for.
+      ++job_;
+      CheckAndFinish();
+    } else if (end) {
       stage_ = Stage::Pausing;
       stageSince_ = eng::Time::unscaledTime();
     }

@@ -34,6 +34,7 @@ class TourPilot : public Pilot {
   };
 
   int level = -1;  // -1: the whole plan; 0..23 a normal level: just that one
+  bool replayLevels = true;  // the whole plan replays each normal level from the menu after the visit
 
   void PlayLevel(int l) { level = l; }
   void Start() override;

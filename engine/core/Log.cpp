@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -77,9 +78,10 @@ void Log::SetFramePrefix(bool on) { S().framePrefix = on; }
 }  // namespace eng
 
 namespace Debug {
-namespace {
-std::size_t g_lines = 0;
+void DrawLine(eng::Vector3 from, eng::Vector3 to, eng::Color color) {
+  if (eng::DebugLines::enabled()) eng::DebugLines::Add(from, to, color);
 }
-void DrawLine(eng::Vector3, eng::Vector3, eng::Color) { ++g_lines; }
-void DrawRay(eng::Vector3, eng::Vector3, eng::Color) { ++g_lines; }
+void DrawRay(eng::Vector3 from, eng::Vector3 direction, eng::Color color) {
+  if (eng::DebugLines::enabled()) eng::DebugLines::Add(from, from + direction, color);
+}
 }  // namespace Debug

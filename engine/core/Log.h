@@ -36,8 +36,10 @@ namespace Debug {
 inline void Log(std::string_view line) { eng::Log::Write(line); }
 inline void LogWarning(std::string_view line) { eng::Log::Write(line, eng::Log::Level::Warning); }
 inline void LogError(std::string_view line) { eng::Log::Write(line, eng::Log::Level::Error); }
-// A development line in world space, drawn by the renderer for one frame when
-// development drawing is on; headless it is only counted.
+// A development line in world space, drawn over the scene in the frame it
+// was given, in a development (--dev) run that renders; otherwise it does
+// nothing (see engine/core/DebugLines.h).
 void DrawLine(eng::Vector3 from, eng::Vector3 to, eng::Color color);
+// The line from `from` to `from + direction`.
 void DrawRay(eng::Vector3 from, eng::Vector3 direction, eng::Color color);
 }  // namespace Debug

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLinePass.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -816,11 +817,20 @@ bool RenderModule::AttachContext() {
   }
   gl_ = std::move(gl);
   render_detail::SetBackend(gl_.get());
+  if (engine_.options().development) {
+    debugPass_ = std::make_unique<DebugLinePass>();
+    if (debugPass_->Init()) DebugLines::SetEnabled(true);
+    else debugPass_.reset();
+  }
   return true;
 }
 
 void RenderModule::DetachContext() {
   if (!gl_) return;
+  DebugLines::SetEnabled(false);
+  debugLines_.clear();
+  if (debugPass_) debugPass_->Shutdown();
+  debugPass_.reset();
   // Render textures still held by scripts lose their GL side now.
   for (Camera* c : Camera::allCameras())
     if (c->targetTexture) c->targetTexture->Release();
@@ -856,6 +866,13 @@ void RenderModule::RenderFrame() {
     c->Render();
   }
   gl_->BindScreen();
+  if (debugPass_) {
+    // The lines given this frame, over the scene and under the interface.
+    DebugLines::TakeInto(debugLines_);
+    Camera* main = Camera::main();
+    if (main && !main->targetTexture) debugPass_->Draw(*main, debugLines_);
+    gl_->BindScreen();
+  }
   if (interfacePass_) interfacePass_();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++framesDrawn_;

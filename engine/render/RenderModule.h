@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
 
 class RenderTexture;
+class DebugLinePass;
 struct Picture;
 
 class RenderModule : public Module {
@@ -56,6 +58,11 @@ class RenderModule : public Module {
   // Frames drawn with a GL context.
   int framesDrawn() const { return framesDrawn_; }
 
+  // Development lines (Debug::DrawLine, DrawRay) drawn over the last rendered
+  // frame, as the main camera sees them. Collected and drawn only in a
+  // development run (EngineOptions::development) with a context.
+  const std::vector<DebugLine>& debugLines() const { return debugLines_; }
+
   bool UsesPhase(Phase p) const override { return p == Phase::Render; }
   void OnPhase(Phase p) override;
   void OnQuit() override;
@@ -66,6 +73,8 @@ class RenderModule : public Module {
   std::unique_ptr<Gpu> gl_;
   std::function<void()> interfacePass_;
   int framesDrawn_ = 0;
+  std::unique_ptr<DebugLinePass> debugPass_;
+  std::vector<DebugLine> debugLines_;
 };
 
 RenderModule* InstallRender(Engine& engine);

@@ -59,10 +59,12 @@ class DemoEngine {
  public:
   static constexpr float kDt = 0.02f;
 
-  DemoEngine() : data_(FreshDir("dh_demo_data")) {
+  // `development`: as --dev sets it.
+  explicit DemoEngine(bool development = false) : data_(FreshDir("dh_demo_data")) {
     ResetClassWideState();
     eng::EngineOptions eo;
     eo.seed = 1;
+    eo.development = development;
     engine = std::make_unique<eng::Engine>(eo);
     eng::Screen::SetSize(1280, 800);
     eng::app::Options o;

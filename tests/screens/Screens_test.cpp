@@ -17,6 +17,7 @@
 #include "tests/demo/DemoFixture.h"
 #include "tests/render/Xvfb.h"
 #include "missions/DropButtonScript.h"
+#include "engine/settings/Settings.h"
 
 namespace {
 
@@ -238,3 +239,38 @@ TEST_F(Screens, ScreenshotOptionWritesTheMenu) {
 }
 
 }  // namespace
+
+// In a development run the mission's pick ray is among the lines drawn over
+// the frame, straight down from under the magnet; a player's run draws none.
+TEST_F(Screens, DevelopmentRunShowsThePickRay) {
+  for (const bool development : {true, false}) {
+    SCOPED_TRACE(development ? "--dev" : "a player's run");
+    run.reset();  // one engine at a time
+    run = std::make_unique<DemoEngine>(development);
+    eng::Screen::SetSize(kWidth, kHeight);
+    eng::Settings::SetInt("LevelSelection", 0);
+    run->engine->LoadSceneNow("GamePlayUpDateWorking");
+    run->Frame();
+    std::string error;
+    eng::WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.hidden = true;
+    window = eng::Window::Open(o, &error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_TRUE(window->AttachRenderer(*run->engine));
+    run->Frame();
+    const auto& lines = run->engine->Get<eng::RenderModule>()->debugLines();
+    eng::GameObject* origin = run->engine->world().FindIncludingInactive("/Drone/Megnet/RayCasting Object");
+    ASSERT_NE(origin, nullptr);
+    const eng::Vector3 from = origin->transform().position();
+    const bool shown = std::any_of(lines.begin(), lines.end(), [&](const eng::DebugLine& l) {
+      const eng::Vector3 d = l.to - l.from;
+      return glm::length(l.from - from) < 1e-4f && d.y < 0 && std::fabs(d.x) < 1e-4f && std::fabs(d.z) < 1e-4f;
+    });
+    EXPECT_EQ(shown, development);
+    if (!development) EXPECT_TRUE(lines.empty());
+    window.reset();
+    run.reset();
+  }
+}

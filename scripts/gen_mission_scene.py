@@ -373,6 +373,24 @@ def routes():
 # ---------------------------------------------------------------- cameras and guidance
 
 
+def repair_button():
+    """Development runs only: both healths back to full without an advert (the
+    mission health through the outcome monitor, the contact health through
+    the drone's bump counter), under the camera button, clear of the altitude slider."""
+    return {"name": "RepairButton", "components": [
+        {"type": "UIRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "anchoredPosition": [-160, -270], "sizeDelta": [200, 60]},
+        {"type": "Image", "color": [0.35, 0.35, 0.4, 0.9]},
+        {"type": "Button", "onClick": [
+            {"target": "/GameManager", "component": "TimeScaleMissionFale", "method": "HealthFullForButton"},
+            {"target": "/" + DRONE, "component": "OnCollisionShow", "method": "HealthIncrease"}]},
+        {"type": "DevelopmentOnly"},
+    ], "children": [{"name": "Text", "components": [
+        {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Text", "text": "REPAIR", "fontSize": 26, "color": [1, 1, 1, 1],
+         "alignment": "MiddleCenter", "raycastTarget": False}]}]}
+
+
 def add_cameras_and_guidance(objs):
     """The follow camera and its switch, slow motion, and the guidance prefabs."""
     by_name = {o.get("name", o.get("prefab")): o for o in objs}
@@ -412,6 +430,7 @@ def add_cameras_and_guidance(objs):
                {"onPointerDown": call("TimeCam", "CamBtnPress"), "onPointerUp": call("TimeCam", "CamBtnUp")}),
         button("CamSwitchButton", "guide_switch_button", [1, 1], [1, 1], [-130, -160], [150, 90],
                {"onClick": call("SwitchingCamera", "SwitchCamInSide")}),
+        repair_button(),
     ]
     # Arrows of the kitchen levels 1 to 5 and the tutorial's hint zones; the
     # tutorial's instructions live in the level-0 set-up, so they are there in level 0 only.

@@ -109,6 +109,20 @@ TEST_F(MissionGuide, TutorialHintShowsOnEnteringItsZoneAndHidesFourSecondsLater)
   EXPECT_FALSE(Shown(tutorial + "SteerInstruction"));
 }
 
+// Nothing but the drone sets a hint off: the tutorial starts with both hints
+// hidden and keeps them so while the drone waits at its start. (Every set-up's
+// objects are there in the first frame, before the level's set-up hides the
+// others; a body lying in a hint zone would show its hint for four seconds.)
+TEST_F(MissionGuide, TutorialStartsWithNoHintShown) {
+  StartMission(0);
+  const std::string hints = "/GuideHints/HintCanvas/";
+  for (int frame = 0; frame < 50; ++frame) {
+    for (const char* hint : {"CameraHint", "DropHint", "CameraHintMarker", "DropHintMarker"})
+      ASSERT_FALSE(Shown(hints + hint)) << hint << " in frame " << frame;
+    Frame();
+  }
+}
+
 TEST_F(MissionGuide, OutsideTheTutorialNeitherHintsNorInstructionsShow) {
   StartMission(5);
   EXPECT_EQ(ShownOf("ObjectArrows", "ObjectArrow"), "00001");

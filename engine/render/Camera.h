@@ -26,11 +26,14 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
  public:
+  // Defaults for a camera a scene leaves unset: a drone camera works a hand's
+  // breadth from furniture (near 0.1) inside a house some 60 units across
+  // (far 400); scenes with longer views set their own.
   float fieldOfView = 60;  // vertical, degrees
-  float nearClipPlane = 0.3f;
-  float farClipPlane = 1000;
+  float nearClipPlane = 0.1f;
+  float farClipPlane = 400;
   bool orthographic = false;
-  float orthographicSize = 5;  // half the view height, world units
+  float orthographicSize = 4;  // half the view height, world units
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
   int cullingMask = -1;  // bit n: objects on layer n are drawn

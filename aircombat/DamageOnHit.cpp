@@ -5,17 +5,33 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
 DH_COMPONENT(DamageOnHit) {
   t.base<DamageBase>();
   t.field("LifeTime", &DamageOnHit::LifeTime);
+  t.field("Speed", &DamageOnHit::Speed);
 }
 
 void DamageOnHit::OnEnable() {
   spent_ = false;
+  launched_ = false;
   eng::Pool().Despawn(&gameObject(), LifeTime);
+}
+
+void DamageOnHit::FixedUpdate() {
+  if (Speed <= 0 || GetComponent<eng::Rigidbody>()) return;
+  eng::Transform& t = transform();
+  if (!launched_) {
+    // The owner is handed over after the spawn: its velocity is read here.
+    launched_ = true;
+    velocity_ = t.forward() * Speed;
+    if (eng::GameObject* owner = Owner.get())
+      if (auto* body = owner->GetComponent<eng::Rigidbody>()) velocity_ += body->velocity;
+  }
+  t.SetPosition(t.position() + velocity_ * eng::Time::deltaTime());
 }
 
 void DamageOnHit::OnTriggerEnter(eng::Collider& other) {

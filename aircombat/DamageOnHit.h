@@ -4,13 +4,21 @@
 // removed, leaving its hit effect. It also goes after LifeTime seconds.
 // Projectiles come from the pool (engine/core/Pool.h), so each life starts
 // in OnEnable.
+//
+// A projectile without a rigid body flies itself: straight along its nose at
+// Speed, plus its owner's velocity at launch, moved once per physics step. A
+// round needs no simulated body, only its trigger: half the physics work.
 #include "aircombat/DamageBase.h"
+#include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 
 class DamageOnHit : public DamageBase {
  public:
   float LifeTime = 3;
+  float Speed = 0;  // units per second, for a projectile without a body
+
+  void FixedUpdate() override;
 
   void OnEnable() override;
   void OnTriggerEnter(eng::Collider& other) override;
@@ -22,4 +30,6 @@ class DamageOnHit : public DamageBase {
 
  private:
   bool spent_ = false;
+  bool launched_ = false;
+  eng::Vector3 velocity_{0, 0, 0};
 };

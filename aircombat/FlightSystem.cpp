@@ -34,7 +34,7 @@ void FlightSystem::FixedUpdate() {
       rot = eng::Blend(rot, mainRot, h * RotationSpeed * 0.01f);
       // Bank up to 10 degrees towards a goal on the side, tip the nose up to 2.
       rot = rot * eng::Euler(l.y * -2.f, 0.f, l.x * -10.f);
-      t.SetRotation(rot);
+      body->MoveRotation(rot);
     }
   } else {
     mainRot = glm::normalize(mainRot * eng::Euler(pitch, yaw, -roll));
@@ -46,7 +46,7 @@ void FlightSystem::FixedUpdate() {
       mainRot = eng::Blend(mainRot, eng::Euler(e), h * 2.f);
     }
     rot = eng::Blend(rot, mainRot, h * RotationSpeed);
-    t.SetRotation(rot);
+    body->MoveRotation(rot);
   }
   const eng::Vector3 target = rot * eng::vec3::forward * (Speed + MoveSpeed);
   body->velocity = DirectVelocity ? target : eng::Lerp(body->velocity, target, h * DampingVelocity);

@@ -1,6 +1,7 @@
 // One frame of an air battle: N aircraft on autopilot, each firing its gun
 // whenever the fire interval allows, their rounds flying until their life
-// runs out (about eight per aircraft at any time). The engine's frame (flight
+// runs out (about eight per aircraft at any time). A round is a trigger that
+// flies itself, with no simulated body. The engine's frame (flight
 // model, weapon lists and launchers, the projectile pool, physics and its
 // events) is set against the same bodies stepped by the Bullet library
 // alone, for N = 10, 100 and 1000. The aircraft fly side by side, so no
@@ -45,11 +46,10 @@ struct Battle {
     auto& w = engine.world();
     eng::GameObject* round = w.CreateObject("Round");
     round->SetActive(false);
-    auto* rb = round->AddComponent<eng::Rigidbody>();
-    rb->useGravity = false, rb->mass = 0.2f;
     auto* cap = round->AddComponent<eng::CapsuleCollider>();
     cap->isTrigger = true, cap->direction = 2, cap->radius = 0.35f, cap->height = 11.f, cap->center = eng::Vector3{0, 0, -4.5f};
-    round->AddComponent<DamageOnHit>()->LifeTime = kLifeTime;
+    auto* hit = round->AddComponent<DamageOnHit>();
+    hit->LifeTime = kLifeTime, hit->Speed = kRoundSpeed;
     for (int i = 0; i < n; ++i) {
       eng::GameObject* plane = w.CreateObject("Plane");
       plane->transform().SetPosition(PlaneAt(i));
@@ -64,7 +64,7 @@ struct Battle {
       gun->transform().SetLocalPosition({0, 0, 5});
       auto* l = gun->AddComponent<WeaponLauncher>();
       l->Missile = eng::Ref<eng::GameObject>(round);
-      l->InfinityAmmo = true, l->FireRate = kFireRate, l->Spread = 0, l->ForceShoot = kRoundSpeed;
+      l->InfinityAmmo = true, l->FireRate = kFireRate, l->Spread = 0, l->PhysicsProjectile = false;
       lists.push_back(plane->AddComponent<WeaponController>());
     }
     for (int f = 0; f < kWarmUp; ++f) Frame();
@@ -83,8 +83,8 @@ void BM_AirBattleFrame_Engine(benchmark::State& state) {
 BENCHMARK(BM_AirBattleFrame_Engine)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The same bodies in Bullet alone: each aircraft is given the velocity and
-// turn its pilot would set, and a round whose life is over starts again at
-// its muzzle, as a pooled one does.
+// turn its pilot would set; each round is a collision object without
+// contact response that the program moves.
 void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
   const int n = int(state.range(0));
   btDefaultCollisionConfiguration config;
@@ -95,29 +95,39 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
   world.setGravity(btVector3(0, -9.81f, 0));
   world.setForceUpdateAllAabbs(false);
   btBoxShape planeShape(btVector3(1.1f, 0.8f, 4.1f));
-  btCapsuleShapeZ roundShape(0.35f, 11.f - 0.7f);
-  std::vector<std::unique_ptr<btRigidBody>> planes, rounds;
+  // The round's capsule reaches back behind it, as its collider's centre does.
+  btCapsuleShapeZ capsule(0.35f, 11.f - 0.7f);
+  btCompoundShape roundShape;
+  roundShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, -4.5f)), &capsule);
+  std::vector<std::unique_ptr<btRigidBody>> planes;
+  std::vector<std::unique_ptr<btCollisionObject>> rounds;
+  std::vector<btVector3> roundVelocity;
   std::vector<float> age;
   const int perPlane = int(kLifeTime / (2 * kFireRate));
-  auto make = [&](btCollisionShape* shape, float mass, eng::Vector3 p, bool trigger) {
+  auto make = [&](btCollisionShape* shape, float mass, eng::Vector3 p) {
     btVector3 inertia(0, 0, 0);
     shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
     ci.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
     auto b = std::make_unique<btRigidBody>(ci);
-    b->setGravity(btVector3(0, 0, 0));
     b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    if (trigger) b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (!trigger) b->setAngularFactor(0);
+    b->setGravity(btVector3(0, 0, 0));
+    b->setAngularFactor(0);
     b->setActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(b.get());
     return b;
   };
   for (int i = 0; i < n; ++i) {
-    planes.push_back(make(&planeShape, 30, PlaneAt(i), false));
+    planes.push_back(make(&planeShape, 30, PlaneAt(i)));
     for (int k = 0; k < perPlane; ++k) {
-      rounds.push_back(make(&roundShape, 0.2f, PlaneAt(i) + eng::Vector3(0, 0, 5 + k * 80.f), true));
-      rounds.back()->setLinearVelocity(btVector3(0, 0, kRoundSpeed + 100));
+      auto r = std::make_unique<btCollisionObject>();
+      r->setCollisionShape(&roundShape);
+      const eng::Vector3 p = PlaneAt(i) + eng::Vector3(0, 0, 5 + k * 100.f);
+      r->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+      r->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(r.get());
+      rounds.push_back(std::move(r));
+      roundVelocity.push_back(btVector3(0, 0, kRoundSpeed + 100));
       age.push_back(k * 2 * kFireRate);
     }
   }
@@ -129,20 +139,28 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
       b.setWorldTransform(t);
       b.setLinearVelocity(t.getBasis() * btVector3(0, 0, 100));
     }
+    // Each round moves itself along its velocity; one whose life is over
+    // starts again at its muzzle, as a pooled one does.
     for (std::size_t r = 0; r < rounds.size(); ++r) {
+      btCollisionObject& o = *rounds[r];
       age[r] += kDt;
-      if (age[r] < kLifeTime) continue;
-      age[r] = 0;
-      btRigidBody& b = *rounds[r];
-      const btTransform& muzzle = planes[r / perPlane]->getWorldTransform();
-      b.setWorldTransform(btTransform(muzzle.getRotation(), muzzle * btVector3(0, 0, 5)));
-      b.setLinearVelocity(muzzle.getBasis() * btVector3(0, 0, kRoundSpeed + 100));
+      if (age[r] >= kLifeTime) {
+        age[r] = 0;
+        const btTransform& muzzle = planes[r / perPlane]->getWorldTransform();
+        o.setWorldTransform(btTransform(muzzle.getRotation(), muzzle * btVector3(0, 0, 5)));
+        roundVelocity[r] = muzzle.getBasis() * btVector3(0, 0, kRoundSpeed + 100);
+      } else {
+        btTransform t = o.getWorldTransform();
+        t.setOrigin(t.getOrigin() + roundVelocity[r] * kDt);
+        o.setWorldTransform(t);
+      }
+      world.updateSingleAabb(&o);
     }
     world.stepSimulation(kDt, 0, kDt);
   }
   state.counters["bodies"] = double(planes.size() + rounds.size());
   for (auto& b : planes) world.removeRigidBody(b.get());
-  for (auto& b : rounds) world.removeRigidBody(b.get());
+  for (auto& o : rounds) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_AirBattleFrame_BulletAlone)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

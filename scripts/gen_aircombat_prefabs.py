@@ -198,7 +198,8 @@ def gun(root, tag_targets):
         "Icon": "air_icon_gun",
         "Missile": "prefab:ProjectileBullet",
         "MissileOuter": ["%s/Gun/MuzzleLeft" % root, "%s/Gun/MuzzleRight" % root],
-        "FireRate": 0.06, "Spread": 1.2, "ForceShoot": 420, "NumBullet": 1,
+        "PhysicsProjectile": False,
+        "FireRate": 0.06, "Spread": 1.2, "ForceShoot": 0, "NumBullet": 1,
         "Ammo": 60, "AmmoMax": 60, "ReloadTime": 2.5,
         "Muzzle": "prefab:MuzzleFlash", "MuzzleLifeTime": 0.06,
         "Shell": "prefab:ShellCase", "ShellLifeTime": 1.2,
@@ -256,11 +257,11 @@ def projectile_bullet():
     return {"objects": [{
         "name": "ProjectileBullet",
         "components": [
-            {"type": "Rigidbody", "mass": 0.2, "useGravity": False},
-            # Long enough behind the round to cover one physics step of travel.
+            # No body: the round flies itself. Its trigger reaches back far
+            # enough to cover one physics step of travel.
             {"type": "CapsuleCollider", "isTrigger": True, "direction": 2, "radius": 0.35, "height": 11,
              "center": [0, 0, -4.5]},
-            {"type": "DamageOnHit", "Damage": 8, "LifeTime": 1.6, "Effect": "prefab:HitSpark",
+            {"type": "DamageOnHit", "Damage": 8, "LifeTime": 1.6, "Speed": 420, "Effect": "prefab:HitSpark",
              "EffectLifeTime": 0.25},
         ],
         "children": [part("Tracer", "Cube", [0, 0, -1.4], [0.18, 0.18, 3.2], material="air_tracer")],

@@ -69,7 +69,7 @@ void ObjectPool::Despawn(GameObject* go) {
   m.hidden = true;
   ++m.life;
   go->SetActive(false);
-  go->transform().SetParent(nullptr, true);
+  if (go->transform().parent()) go->transform().SetParent(nullptr, true);
   auto b = bins_.find(m.original);
   if (b != bins_.end() && b->second.original) b->second.hidden.push_back(m.self);
 }

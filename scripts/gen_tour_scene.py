@@ -198,10 +198,21 @@ def house():
                ((56, 12.5, Z1 - 0.27), (4, 3, 0.05)), ((88, 12.5, Z1 - 0.27), (5, 3, 0.05)),
                ((X0 + 0.27, 12.5, 38), (0.05, 3, 4))]
     for i, (c, s) in enumerate(windows):
-        ch.append(box("window_%d" % i, c, s, "rt_window", solid=False))
+        # The frame sits against the wall, the pane just in front of it (towards the room).
+        inward = [0.0, 0.0, 0.0]
+        if s[2] < 0.1:
+            inward[2] = 1.0 if c[2] < (Z0 + Z1) / 2 else -1.0
+        else:
+            inward[0] = 1.0 if c[0] < (X0 + X1) / 2 else -1.0
+        wall = [c[0] - inward[0] * 0.02, c[1], c[2] - inward[2] * 0.02]
+        pane = [c[0] + inward[0] * 0.03, c[1], c[2] + inward[2] * 0.03]
         fx, fy, fz = s
-        frame = (fx + 0.3 if fx > 0.1 else 0.08, fy + 0.3, fz + 0.3 if fz > 0.1 else 0.08)
-        ch.append(box("window_frame_%d" % i, c, frame, "rt_white", solid=False))
+        frame = (fx + 0.3 if fx > 0.1 else 0.04, fy + 0.3, fz + 0.3 if fz > 0.1 else 0.04)
+        ch.append(box("window_frame_%d" % i, wall, frame, "rt_white", solid=False))
+        ch.append(box("window_%d" % i, pane, (s[0] if s[0] > 0.1 else 0.02, s[1], s[2] if s[2] > 0.1 else 0.02),
+                      "rt_window", solid=False))
+        ch.append(box("window_bar_%d" % i, pane, (0.08 if s[0] > 0.1 else 0.03, s[1], 0.08 if s[2] > 0.1 else 0.03),
+                      "rt_white", solid=False))
     # Skirting along the long walls, for a finished look.
     for i, (x0, z0, x1, z1, _, _) in enumerate(WALLS[:4]):
         along_x = z0 == z1
@@ -688,7 +699,7 @@ def scene():
         {"name": "SoundMaster", "components": [{"type": "AudioSource", "playOnAwake": False}, {"type": "pd_sounds"}]},
         {"name": "Ambience", "components": [{"type": "AudioSource", "clip": "rotor_loop", "loop": True, "volume": 0.2},
                                             {"type": "tom"}]}]})
-    objs.append({"name": "Directional Light", "rotation": [55, -35, 0], "components": [{"type": "Light", "intensity": 1.0}]})
+    objs.append({"name": "Directional Light", "rotation": [48, 125, 0], "components": [{"type": "Light", "intensity": 1.0}]})
     # Shown by MakeActiveObject, which nothing in this scene calls yet.
     objs.append({"name": "MCaim", "active": False})
     objs.append({"name": "Next", "active": False})

@@ -357,6 +357,8 @@ void TourPilot::Fly(kontroller& k) {
   }
   if (goal_.get() != goal) {
     goal_ = goal->ref();
+    missedPicks_ = 0;
+    climbing_ = false;
     route_ = routes_.Route(p, goal->transform().position());
     leg_ = 0;
     overFrames_ = 0;
@@ -409,7 +411,7 @@ void TourPilot::Fly(kontroller& k) {
   // Over the item, then down until the magnet takes it.
   const eng::Vector3 at = goal->transform().position();
   const bool over = HoldOver(k, at, kPickTolerance);
-  const float magnetBottom = p.y - down - 0.3f;
+  const float magnetBottom = p.y - down - 0.325f;
   const float gap = magnetBottom - TopOf(*goal);
   if (Flat(at, p) > 0.35f) {
     if (p.y < kCruise - 0.4f) Controls(0, 0, 1);  // drifted off while low: up and round again
@@ -418,7 +420,17 @@ void TourPilot::Fly(kontroller& k) {
   float lift = 0;
   if (over || Flat(at, p) < kPickTolerance) lift = gap > 0.5f ? -1.f : -0.35f;
   if (gap < -0.4f) {
-    Fail("the magnet passed the " + goal->name() + " without taking it");
+    // The magnet went past it: up and down again, a few times.
+    if (++missedPicks_ > 3) {
+      Fail("the magnet passed the " + goal->name() + " without taking it");
+      return;
+    }
+    Say("missed the " + goal->name() + " at (" + Fmt(p.x) + ", " + Fmt(p.y) + ", " + Fmt(p.z) + "), again");
+    climbing_ = true;
+  }
+  if (climbing_) {
+    if (gap > 0.6f) climbing_ = false;
+    if (eng::InputModule* in = Device()) in->PadAxis(3, -PadFor(1));
     return;
   }
   if (eng::InputModule* in = Device()) in->PadAxis(3, -PadFor(lift));

@@ -92,6 +92,8 @@ class TourPilot : public Pilot {
   int turnHeld_ = 0;   // frames the turn has been held without a break
   bool dropDown_ = false;
   int overFrames_ = 0;  // frames held over the receiver without a delivery
+  int missedPicks_ = 0;  // times the magnet went down past the item
+  bool climbing_ = false;  // back up after a miss
   autoplay::RouteMap routes_;
   bool haveRoutes_ = false;
 };

@@ -306,7 +306,7 @@ def furniture():
     r1 += table("desk", 104.5, 11, 2.4, 8, 10.8, "rt_wood_dark")
     r1.append(box("monitor", (105.4, on(10.8, 1.0), 11), (0.1, 1.0, 1.8), "rt_black", solid=False))
     r1 += block("cd_shelf", 104.6, 17.5, 2.0, 1.4, 11.2, "rt_wood_light")
-    r1 += sofa("reading_chair", 100.5, 27.5, 2.0, -1, "rt_fabric_grey")
+    r1 += sofa("reading_chair", 100.5, 27.5, 2.8, -1, "rt_fabric_grey")
     r1 += block("bookcase", 88.2, 27.5, 2.2, 1.2, 11.6, "rt_wood_dark")
     r1 += table("room1_table", 97, 20.5, 2.6, 2.2, 10.4)
     r1 += block("wall_shelf", 103.6, 28.7, 3.0, 1.2, 11.4, "rt_wood_light")
@@ -472,7 +472,7 @@ AREAS = [
     [("laptop", (92.3, 9.8, 10.0), (104.5, 13.5, 10.8), "the desk"),
      ("mug", (97.8, 19.8, 10.4), (104.5, 9.0, 10.8), "the desk coaster"),
      ("lamp", (104.0, 28.7, 11.4), (99.6, 5.5, 10.2), "the bedside table"),
-     ("pillow", (100.5, 27.3, 9.9), (94.5, 6.2, 10.0), "the bed"),
+     ("pillow", (100.5, 27.05, 9.9), (94.5, 6.2, 10.0), "the bed"),
      ("phone", (88.2, 27.5, 11.6), (89.5, 5.5, 10.2), "the bedside table"),
      ("glasses", (96.8, 10.5, 10.0), (104.5, 11.2, 10.8), "the desk")],
 ]
@@ -580,9 +580,10 @@ def drone_model(n):
     # The hook hangs at the downward probe's start; the magnet's catch zone reaches 0.3 below it.
     ch.append(shape("cable", "Cylinder", (0, -down / 2, 0), (0.03, down, 0.03), "rt_metal"))
     ch.append({"name": "hook", "position": [0, -down, 0], "children": [
-        {"name": "magnet", "position": [0, -0.15, 0],
+        # The magnet's box starts just under the downward probe's reach, so the probe stays clear of it.
+        {"name": "magnet", "position": [0, -0.175, 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.3, 0.5]}, {"type": "magnet"}],
-         "children": [shape("plate", "Cylinder", (0, 0.14, 0), (0.3, 0.03, 0.3), "rt_metal")]}]})
+         "children": [shape("plate", "Cylinder", (0, 0.165, 0), (0.3, 0.03, 0.3), "rt_metal")]}]})
     start = (67, 12, 17)
     return {
         "name": name, "tag": "Player", "position": list(start),

@@ -560,8 +560,8 @@ std::vector<GameObject*> LoadSceneFile(World& world, Content& content, const std
 }
 
 std::vector<GameObject*> LoadSceneText(World& world, Content& content, const std::string& text,
-                                       const std::string& fileName) {
-  return LoadInto(world, content, text, fileName, true);
+                                       const std::string& fileName, bool activate) {
+  return LoadInto(world, content, text, fileName, activate);
 }
 
 GameObject* LoadPrefab(World& world, Content& content, const std::string& name) {

@@ -41,7 +41,7 @@ std::vector<GameObject*> LoadSceneFile(World& world, Content& content, const std
                                        bool activate = true);
 // Same, from text (tests); `fileName` is used in messages.
 std::vector<GameObject*> LoadSceneText(World& world, Content& content, const std::string& text,
-                                       const std::string& fileName);
+                                       const std::string& fileName, bool activate = true);
 // The template object of a prefab (loaded once, kept outside the scene).
 GameObject* LoadPrefab(World& world, Content& content, const std::string& name);
 

@@ -130,7 +130,10 @@ int SettingsStore::Open() {
       "PRAGMA journal_mode=WAL;"
       "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-      " ival INTEGER, fval REAL, sval TEXT);";
+      " ival INTEGER, fval REAL, sval TEXT);"
+      // When the last flush committed (Unix seconds): tools measure from it
+      // what a killed run can have lost.
+      "CREATE TABLE IF NOT EXISTS store_info(name TEXT PRIMARY KEY NOT NULL, value);";
   if ((rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
   if ((rc = Prepare()) == SQLITE_OK) return rc;
   // A table of another layout (an older store, or one written by hand): its
@@ -376,6 +379,11 @@ bool SettingsStore::Flush() {
     }
     ok = sqlite3_step(st) == SQLITE_DONE;
   }
+  if (ok)
+    ok = sqlite3_exec(db_,
+                      "INSERT OR REPLACE INTO store_info(name, value) "
+                      "VALUES('flushed_at', (julianday('now') - 2440587.5) * 86400.0)",
+                      nullptr, nullptr, nullptr) == SQLITE_OK;
   if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
     const int rc = sqlite3_extended_errcode(db_);

@@ -28,6 +28,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
 #include "engine/settings/Settings.h"
@@ -111,6 +112,8 @@ class Game {
       return;
     }
     render_ = engine_->Get<eng::RenderModule>();
+    if (const char* v = std::getenv("DH_AA")) eng::QualitySettings::SetAntiAliasing(std::atoi(v));
+    if (const char* v = std::getenv("DH_SHADOW")) eng::QualitySettings::SetShadowResolution(std::atoi(v));
     if (eng::Screen::width() != kWidth || eng::Screen::height() != kHeight)
       error_ = "the window's drawable is not " + std::to_string(kWidth) + " x " + std::to_string(kHeight);
   }

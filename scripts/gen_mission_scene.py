@@ -69,11 +69,19 @@ BOX_PREFABS = {
 }
 
 
+# The shell lets the sun in as if through windows: only furniture, the
+# objects and the drone throw shadows.
+NO_SHADOW = {"HouseWall", "HouseFloor", "HouseRoof"}
+
+
 def box_object(name, material, tag=None, solid=True):
     o = {"name": name}
     if tag:
         o["tag"] = tag
-    comps = [{"type": "MeshRenderer", "mesh": "Cube", "material": material}]
+    renderer = {"type": "MeshRenderer", "mesh": "Cube", "material": material}
+    if name in NO_SHADOW:
+        renderer["castShadows"] = False
+    comps = [renderer]
     if solid:
         comps.append({"type": "BoxCollider"})
     o["components"] = comps
@@ -472,8 +480,8 @@ def scene():
                  "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05,
                                  "farClipPlane": 200}]})
     # A light's kind cannot be named in a scene file (its key would be "type"): it stays directional.
-    objs.append({"name": "Directional Light", "rotation": [50, -30, 0],
-                 "components": [{"type": "Light", "intensity": 1.0}]})
+    objs.append({"name": "Directional Light", "rotation": [62, -35, 0],
+                 "components": [{"type": "Light", "intensity": 1.0, "shadows": True}]})
 
     levels = range(18)
     manager = {

@@ -9,6 +9,8 @@ namespace eng {
 namespace {
 bool g_invertCulling = false;
 int g_pixelLights = 4;
+int g_antiAliasing = 4;
+int g_shadowResolution = 1024;
 RenderBackend* g_backend = nullptr;
 bool g_gl = false;
 }  // namespace
@@ -18,6 +20,10 @@ void GL::SetInvertCulling(bool invert) { g_invertCulling = invert; }
 
 int QualitySettings::pixelLightCount() { return g_pixelLights; }
 void QualitySettings::SetPixelLightCount(int n) { g_pixelLights = std::max(0, n); }
+int QualitySettings::antiAliasing() { return g_antiAliasing; }
+void QualitySettings::SetAntiAliasing(int samples) { g_antiAliasing = std::clamp(samples, 1, 16); }
+int QualitySettings::shadowResolution() { return g_shadowResolution; }
+void QualitySettings::SetShadowResolution(int texels) { g_shadowResolution = std::clamp(texels, 0, 8192); }
 
 RenderBackend* render_detail::backend() { return g_backend; }
 void render_detail::SetBackend(RenderBackend* b) { g_backend = b; }

@@ -9,6 +9,7 @@ DH_COMPONENT(Light) {
   t.field("color", &Light::color);
   t.field("intensity", &Light::intensity);
   t.field("range", &Light::range);
+  t.field("shadows", &Light::shadows);
 }
 
 }  // namespace eng

@@ -15,6 +15,7 @@ class Light : public Component {
   Color color{1, 1, 1, 1};
   float intensity = 1;
   float range = 10;  // point lights: no light beyond this distance
+  bool shadows = false;  // directional: renderers that cast shadows darken what lies behind them from it
 };
 
 }  // namespace eng

@@ -25,7 +25,7 @@ int Texture::height() const {
 
 const std::vector<ShaderInfo>& Shader::All() {
   static const std::vector<ShaderInfo> shaders = {
-      {"Lit", {"_Tint", "_MainTex", "_Shine", "_Glow"}, true},
+      {"Lit", {"_Tint", "_MainTex", "_Shine", "_Glow", "_WorldUV"}, true},
       {"Flat", {"_Tint"}, false},
       {"FlatPicture", {"_Tint", "_MainTex"}, false},
       // A flat reflective surface: the main texture tinted, blended with the

@@ -26,7 +26,7 @@ class MeshRenderer : public Component {
   PrimitiveType mesh = PrimitiveType::Cube;
   Asset<Material> sharedMaterialAsset;  // "material" in a scene file
   Color color{1, 1, 1, 1};              // used when there is no material
-  bool castShadows = true;              // kept for scenes; the renderer draws no shadows
+  bool castShadows = true;              // shadows from a directional light that has them on
 
   // The material shared with every renderer that uses the same content; null
   // when the renderer only has a colour.

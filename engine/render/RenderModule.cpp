@@ -1,10 +1,12 @@
 #include "engine/render/RenderModule.h"
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -42,10 +44,14 @@ uniform mat4 uViewProj;
 uniform mat4 uProjTex;
 uniform mat3 uNormalMat;
 uniform vec4 uMainST;
+uniform mat4 uShadowMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vProj;
+#ifdef LIT
+out vec4 vShadow;
+#endif
 #ifdef FACETED
 uniform vec3 uAmbient;
 uniform vec3 uDirDir;
@@ -70,15 +76,26 @@ void main() {
   vWorld = w.xyz;
 #endif
 #ifdef FACETED
-  // Every corner of a flat face has the face's normal: its light is the
-  // same at every pixel of the face.
+  // Every corner of a flat face has the face's normal: its sunlight is the
+  // same at every pixel of the face (the shadow still differs).
   vec3 n = normalize(NORMAL);
-  vLight = uAmbient + uDirColor * max(dot(n, -uDirDir), 0.0);
+  vLight = uDirColor * max(dot(n, -uDirDir), 0.0);
 #elif defined(LIT)
   vNormal = NORMAL;
 #endif
+#ifdef LIT
+  vShadow = uShadowMat * w;
+#endif
 #ifdef TEXTURED
+#ifdef WORLDUV
+  // Laid out in world units on the face's own plane: a texture keeps its
+  // size on a wall of any length instead of stretching over it.
+  vec3 an = abs(NORMAL);
+  vec2 wuv = an.x > an.y && an.x > an.z ? w.zy : (an.y > an.z ? w.xz : w.xy);
+  vUv = wuv * uMainST.xy + uMainST.zw;
+#else
   vUv = aUv * uMainST.xy + uMainST.zw;
+#endif
 #endif
 #ifdef MIRROR
   vProj = uProjTex * vec4(aPos, 1.0);
@@ -104,8 +121,21 @@ uniform vec3 uDirColor;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
+uniform sampler2DShadow uShadowMap;
+uniform int uHasShadow;
 #ifdef FACETED
 flat in vec3 vLight;
+#endif
+#ifdef LIT
+in vec4 vShadow;
+// 1 in the sun, 0 in the directional light's shadow; one filtered
+// comparison (four texels) softens the edge.
+float Sun() {
+  if (uHasShadow == 0) return 1.0;
+  vec3 p = vShadow.xyz;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  return mix(0.35, 1.0, texture(uShadowMap, p));
+}
 #endif
 #ifdef BATCHED
 flat in vec4 vColor;
@@ -127,10 +157,10 @@ void main() {
   }
 #endif
 #ifdef FACETED
-  base.rgb *= vLight;
+  base.rgb *= uAmbient + vLight * Sun();
 #elif defined(LIT)
   vec3 n = normalize(vNormal);
-  vec3 light = uAmbient + uDirColor * max(dot(n, -uDirDir), 0.0);
+  vec3 light = uAmbient + uDirColor * max(dot(n, -uDirDir), 0.0) * Sun();
 #ifdef POINTS
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPosRange[i].xyz - vWorld;
@@ -143,6 +173,17 @@ void main() {
 #endif
   fragColor = base;
 }
+)";
+
+// Depth from the directional light, for its shadow map.
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+const char* kShadowFragment = R"(
+void main() {}
 )";
 
 // The sky when a camera clears to it and has no sky of its own.
@@ -176,8 +217,8 @@ struct GpuMesh {
 // whether point lights reach it, and whether it is lit by the sun alone and
 // made of flat faces (its light is then worked out per corner, not per pixel).
 enum Shading { kLit = 0, kUnlit = 1, kMirror = 2 };
-constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4, kBatched = 8;
-constexpr int kVariantsPerShading = 16;
+constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4, kBatched = 8, kWorldUv = 16;
+constexpr int kVariantsPerShading = 32;
 constexpr int kVariants = 3 * kVariantsPerShading;
 
 std::string VariantDefines(int v) {
@@ -189,11 +230,14 @@ std::string VariantDefines(int v) {
   if (shading == kLit && (v & kPointLit)) d += "#define POINTS 1\n";
   if (shading == kLit && (v & kFaceted) && !(v & kPointLit)) d += "#define FACETED 1\n";
   if (v & kBatched) d += "#define BATCHED 1\n";
+  if ((v & kTextured) && (v & kWorldUv)) d += "#define WORLDUV 1\n";
   return d;
 }
 
 // Plain surfaces (no texture, mirror or point light) can share one draw.
-bool Batchable(int v) { return v / kVariantsPerShading != kMirror && !(v & (kTextured | kPointLit | kBatched)); }
+bool Batchable(int v) {
+  return v / kVariantsPerShading != kMirror && !(v & (kTextured | kPointLit | kBatched | kWorldUv));
+}
 
 // Renderers that held still drawn as one mesh in world space, rebuilt only
 // when one of them moves, changes or leaves the camera's view.
@@ -224,7 +268,7 @@ struct Program {
   unsigned pass = 0;  // the camera pass whose view and lights it holds
   GLint model = -1, viewProj = -1, projTex = -1, normalMat = -1, mainST = -1, mainFlip = -1, color = -1,
         hasRefl = -1, reflStrength = -1, ambient = -1, dirDir = -1, dirColor = -1, pointCount = -1,
-        pointPosRange = -1, pointColor = -1;
+        pointPosRange = -1, pointColor = -1, shadowMat = -1, hasShadow = -1;
 };
 
 // One renderer's draw, resolved before anything is drawn so that draws can
@@ -295,6 +339,10 @@ class RenderModule::Gpu : public RenderBackend {
     for (auto& [key, b] : batches_) FreeBatch(b);
     batches_.clear();
     programs_ = {};
+    FreeShadowMap();
+    if (shadowProg_) glDeleteProgram(shadowProg_);
+    shadowProg_ = 0;
+    FreeMultisampled();
     screen_.reset();
     white_ = 0;
   }
@@ -316,7 +364,9 @@ class RenderModule::Gpu : public RenderBackend {
       // Rows top first, as the interface draws them; the 3D shader flips v.
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
       glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      // One mip level a sample: half the fetches of blending two, where
+      // software GL pays for every fetch.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     } else {
       // A flat panel samples as its fill colour.
       const std::uint8_t c[4] = {static_cast<std::uint8_t>(Mathf::Clamp01(p.color.r) * 255.f + 0.5f),
@@ -346,7 +396,263 @@ class RenderModule::Gpu : public RenderBackend {
       screen_->name = "screen";
     }
     screen_->EnsureCreated();
+    EnsureMultisampled(w, h);
     return *screen_;
+  }
+
+  // Cameras that draw on the screen draw into a multisampled picture of its
+  // size (anti-aliased edges); ResolveScreen turns it into the screen's own.
+  void EnsureMultisampled(int w, int h) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::min(QualitySettings::antiAliasing(), static_cast<int>(most));
+    if (samples == msaaSamples_ && w == msaaW_ && h == msaaH_) return;
+    FreeMultisampled();
+    msaaSamples_ = samples, msaaW_ = w, msaaH_ = h;
+    if (samples <= 1) return;
+    glGenFramebuffers(1, &msaaFbo_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      // Drawn without anti-aliasing, then.
+      FreeMultisampled();
+      msaaSamples_ = samples, msaaW_ = w, msaaH_ = h;
+    }
+  }
+
+  void FreeMultisampled() {
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    msaaSamples_ = msaaW_ = msaaH_ = 0;
+  }
+
+  void ResolveScreen() {
+    if (!msaaFbo_ || !screenDrawn_ || !screen_ || !screen_->IsCreated()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_->fbo());
+    glBlitFramebuffer(0, 0, msaaW_, msaaH_, 0, 0, msaaW_, msaaH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_->fbo());
+    screenDrawn_ = false;
+  }
+
+  bool EnsureShadowMap(int size) {
+    if (shadowFailed_) return false;
+    if (!shadowProg_) {
+      GLuint vs = Compile(GL_VERTEX_SHADER, "", kShadowVertex);
+      GLuint fs = Compile(GL_FRAGMENT_SHADER, "", kShadowFragment);
+      GLint ok = 0;
+      if (vs && fs) {
+        shadowProg_ = glCreateProgram();
+        glAttachShader(shadowProg_, vs);
+        glAttachShader(shadowProg_, fs);
+        glLinkProgram(shadowProg_);
+        glGetProgramiv(shadowProg_, GL_LINK_STATUS, &ok);
+      }
+      if (vs) glDeleteShader(vs);
+      if (fs) glDeleteShader(fs);
+      if (!ok) {
+        if (shadowProg_) glDeleteProgram(shadowProg_);
+        shadowProg_ = 0;
+        shadowFailed_ = true;
+        Log::Write("renderer: the shadow program did not build; drawing without shadows", Log::Level::Warning);
+        return false;
+      }
+      shadowModel_ = glGetUniformLocation(shadowProg_, "uModel");
+      shadowViewProj_ = glGetUniformLocation(shadowProg_, "uLightViewProj");
+    }
+    if (shadowSize_ == size && shadowFbo_) return true;
+    FreeShadowMap();
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    boundTexture_ = kUnknownTexture;
+    if (!complete) {
+      FreeShadowMap();
+      shadowFailed_ = true;
+      return false;
+    }
+    shadowSize_ = size;
+    return true;
+  }
+
+  void FreeShadowMap() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+    if (staticTex_) glDeleteTextures(1, &staticTex_);
+    shadowFbo_ = shadowTex_ = staticFbo_ = staticTex_ = 0;
+    shadowSize_ = staticSize_ = 0;
+    staticKey_.clear();
+    shadowValid_ = false;
+  }
+
+  void SetFrameRenderers(const std::vector<MeshRenderer*>& all) { frameRenderers_.assign(all.begin(), all.end()); }
+
+  // The directional light's depth of every opaque caster in the scene, once a
+  // frame. Casters that held still since the last frame are drawn into a map
+  // of their own only when that set changes (or the light turns); each frame
+  // copies it and adds the moving ones (the drone, what it carries).
+  void ShadowPass() {
+    shadowOn_ = false;
+    const int size = QualitySettings::shadowResolution();
+    if (!dirShadows_ || size <= 0 || !EnsureShadowMap(size)) return;
+    const Vector3 dir = dirDir_;
+    if (glm::length(dir) < 0.5f) return;
+    if (shadowFrame_ != frame_) {
+      shadowFrame_ = frame_;
+      if (!DrawShadowMap(dir, size)) return;
+      shadowValid_ = true;
+    }
+    if (!shadowValid_) return;
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    shadowOn_ = true;
+  }
+
+  bool DrawShadowMap(Vector3 dir, int size) {
+    shadowValid_ = false;
+    still_casters_.clear();
+    moving_casters_.clear();
+    keyScratch_.clear();
+    for (const MeshRenderer* r : frameRenderers_) {
+      if (!r->castShadows || !r->isActiveAndEnabled() || r->drawnColor().a < 0.999f) continue;
+      if (const Material* m = r->drawnMaterial())
+        if (m->shader() == "Mirror") continue;
+      const std::uint64_t version = r->transform().version();
+      auto it = shadowSeen_.find(r);
+      const bool still = it != shadowSeen_.end() && it->second == version;
+      shadowSeenNext_[r] = version;
+      (still ? still_casters_ : moving_casters_).push_back(r);
+      if (still) keyScratch_.push_back({r, version, r->mesh});
+    }
+    std::swap(shadowSeen_, shadowSeenNext_);
+    shadowSeenNext_.clear();
+    if (still_casters_.empty() && moving_casters_.empty()) return false;
+    std::sort(keyScratch_.begin(), keyScratch_.end(), [](const CasterKey& a, const CasterKey& b) {
+      return std::less<const MeshRenderer*>()(a.renderer, b.renderer);
+    });
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both faces, pushed back a little: no acne on lit faces, boxes of any winding.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    glUseProgram(shadowProg_);
+    current_ = nullptr;
+    if (keyScratch_ != staticKey_ || dir != staticDir_ || !staticFbo_) {
+      staticKey_ = keyScratch_;
+      staticDir_ = dir;
+      FitLight(dir);
+      if (!EnsureStaticShadowMap(size)) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return false;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+      glViewport(0, 0, size, size);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
+      DrawCasters(still_casters_);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
+    DrawCasters(moving_casters_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+  }
+
+  // An orthographic box round every caster, seen along the light.
+  void FitLight(Vector3 dir) {
+    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+    const Matrix4x4 view = glm::lookAt(Vector3(0), dir, up);
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const auto* list : {&still_casters_, &moving_casters_})
+      for (const MeshRenderer* r : *list) {
+        const Matrix4x4 toLight = view * r->transform().localToWorldMatrix();
+        const Vector3 e = MeshRenderer::LocalHalfExtents(r->mesh);
+        for (int c = 0; c < 8; ++c) {
+          const Vector3 corner((c & 1 ? e.x : -e.x), (c & 2 ? e.y : -e.y), (c & 4 ? e.z : -e.z));
+          const Vector3 v(toLight * Vector4(corner, 1.f));
+          lo = glm::min(lo, v);
+          hi = glm::max(hi, v);
+        }
+      }
+    // Room for what moves about inside the box.
+    lo -= Vector3(1.f), hi += Vector3(1.f);
+    // View space looks down -z: depth is -z.
+    const Matrix4x4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z, -lo.z);
+    lightViewProj_ = proj * view;
+    const Matrix4x4 toTexture =
+        glm::translate(Matrix4x4(1.f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.f), Vector3(0.5f));
+    shadowMat_ = toTexture * lightViewProj_;
+  }
+
+  void DrawCasters(const std::vector<const MeshRenderer*>& casters) {
+    for (const MeshRenderer* r : casters) {
+      const GpuMesh& mesh = meshes_[static_cast<int>(r->mesh)];
+      glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, &r->transform().localToWorldMatrix()[0][0]);
+      if (boundVao_ != mesh.vao) {
+        glBindVertexArray(mesh.vao);
+        boundVao_ = mesh.vao;
+      }
+      glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+  }
+
+  bool EnsureStaticShadowMap(int size) {
+    if (staticFbo_ && staticSize_ == size) return true;
+    if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+    if (staticTex_) glDeleteTextures(1, &staticTex_);
+    glGenTextures(1, &staticTex_);
+    glBindTexture(GL_TEXTURE_2D, staticTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &staticFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, staticTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    boundTexture_ = kUnknownTexture;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glDeleteFramebuffers(1, &staticFbo_);
+      glDeleteTextures(1, &staticTex_);
+      staticFbo_ = staticTex_ = 0;
+      shadowFailed_ = true;
+      return false;
+    }
+    staticSize_ = size;
+    return true;
   }
   RenderTexture* screen() const { return screen_.get(); }
 
@@ -357,7 +663,8 @@ class RenderModule::Gpu : public RenderBackend {
       fbo = cam.targetTexture->fbo();
     } else {
       if (!screen_ || !screen_->IsCreated()) return;
-      fbo = screen_->fbo();
+      fbo = msaaFbo_ ? msaaFbo_ : screen_->fbo();
+      screenDrawn_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     const Rect pr = cam.pixelRect();
@@ -415,6 +722,13 @@ class RenderModule::Gpu : public RenderBackend {
       for (auto& [d, r] : transparent) transparentCalls_.push_back(Resolve(*r, camPos));
     }
 
+    boundVao_ = kUnknownTexture;
+    ShadowPass();
+    // Back to the camera's target after the light's.
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -424,7 +738,6 @@ class RenderModule::Gpu : public RenderBackend {
     // Whatever drew since the last camera (the interface) left its own state.
     current_ = nullptr;
     boundTexture_ = kUnknownTexture;
-    boundVao_ = kUnknownTexture;
     glActiveTexture(GL_TEXTURE0);
 
     glDisable(GL_BLEND);
@@ -450,6 +763,7 @@ class RenderModule::Gpu : public RenderBackend {
   // which renderers hold still.
   void BeginFrame() {
     ++frame_;
+    screenDrawn_ = false;
     std::swap(seen_, seenNext_);
     seenNext_.clear();
     for (auto it = batches_.begin(); it != batches_.end();) {
@@ -470,6 +784,7 @@ class RenderModule::Gpu : public RenderBackend {
 
  private:
   static constexpr GLuint kUnknownTexture = ~0u;
+  static constexpr int kShadowUnit = 2;
 
   // The program of a variant, built on first use; null if it cannot be.
   Program* ProgramFor(int variant) {
@@ -514,9 +829,12 @@ class RenderModule::Gpu : public RenderBackend {
     p.pointCount = at("uPointCount");
     p.pointPosRange = at("uPointPosRange");
     p.pointColor = at("uPointColor");
+    p.shadowMat = at("uShadowMat");
+    p.hasShadow = at("uHasShadow");
     glUseProgram(prog);
     glUniform1i(at("uMainTex"), 0);
     glUniform1i(at("uReflTex"), 1);
+    glUniform1i(at("uShadowMap"), kShadowUnit);
     current_ = nullptr;
     return &p;
   }
@@ -549,6 +867,7 @@ class RenderModule::Gpu : public RenderBackend {
     lights_.clear();
     dirDir_ = Vector3(0);
     dirColor_ = Vector3(0);
+    dirShadows_ = false;
     bool anyLight = false;
     float bestDir = -1;
     for (Light* l : Engine::current().world().FindObjectsOfType<Light>()) {
@@ -558,6 +877,7 @@ class RenderModule::Gpu : public RenderBackend {
           bestDir = l->intensity;
           dirDir_ = SafeNormalize(l->transform().forward());
           dirColor_ = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+          dirShadows_ = l->shadows;
         }
       } else {
         lights_.push_back(l);
@@ -603,6 +923,8 @@ class RenderModule::Gpu : public RenderBackend {
       }
     }
     d.variant = shading * kVariantsPerShading + (d.texture ? kTextured : 0);
+    if (d.texture && d.material && d.material->floats().count("_WorldUV") && d.material->GetFloat("_WorldUV") > 0)
+      d.variant |= kWorldUv;
     if (shading == kLit) {
       // The nearest point lights in reach, as many as the quality allows.
       Vector3 p;
@@ -638,6 +960,8 @@ class RenderModule::Gpu : public RenderBackend {
       glUniform3f(p.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
       glUniform3f(p.dirDir, dirDir_.x, dirDir_.y, dirDir_.z);
       glUniform3f(p.dirColor, dirColor_.x, dirColor_.y, dirColor_.z);
+      if (p.hasShadow >= 0) glUniform1i(p.hasShadow, shadowOn_ ? 1 : 0);
+      if (p.shadowMat >= 0) glUniformMatrix4fv(p.shadowMat, 1, GL_FALSE, &shadowMat_[0][0]);
     }
   }
 
@@ -800,6 +1124,30 @@ class RenderModule::Gpu : public RenderBackend {
   std::shared_ptr<RenderTexture> screen_;
   std::vector<Light*> lights_;
   Vector3 dirDir_{0}, dirColor_{0};
+  bool dirShadows_ = false;
+  // The directional light's shadow map, drawn before each camera's opaque pass.
+  GLuint shadowFbo_ = 0, shadowTex_ = 0, shadowProg_ = 0;
+  GLint shadowModel_ = -1, shadowViewProj_ = -1;
+  int shadowSize_ = 0;
+  bool shadowOn_ = false, shadowFailed_ = false;
+  Matrix4x4 shadowMat_{1.f}, lightViewProj_{1.f};
+  struct CasterKey {
+    const MeshRenderer* renderer;  // compared, never followed
+    std::uint64_t version;
+    PrimitiveType mesh;
+    bool operator==(const CasterKey&) const = default;
+  };
+  GLuint staticFbo_ = 0, staticTex_ = 0;
+  int staticSize_ = 0, shadowFrame_ = -1;
+  bool shadowValid_ = false;
+  Vector3 staticDir_{0};
+  std::vector<CasterKey> staticKey_, keyScratch_;
+  std::vector<const MeshRenderer*> frameRenderers_, still_casters_, moving_casters_;
+  std::unordered_map<const MeshRenderer*, std::uint64_t> shadowSeen_, shadowSeenNext_;
+  // The screen's multisampled picture, resolved into screen_ before the interface.
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  int msaaW_ = 0, msaaH_ = 0, msaaSamples_ = 0;
+  bool screenDrawn_ = false;
 };
 
 RenderModule::RenderModule(Engine& engine) : engine_(engine) {}
@@ -844,8 +1192,10 @@ bool RenderModule::hasContext() const { return static_cast<bool>(gl_); }
 
 void RenderModule::RenderFrame() {
   if (!gl_) return;
-  for (MeshRenderer* r : engine_.world().FindObjectsOfType<MeshRenderer>(true)) r->visible_ = false;
+  const auto renderers = engine_.world().FindObjectsOfType<MeshRenderer>(true);
+  for (MeshRenderer* r : renderers) r->visible_ = false;
   gl_->BeginFrame();
+  gl_->SetFrameRenderers(renderers);
   RenderTexture& screen = gl_->ScreenTarget(std::max(1, Screen::width()), std::max(1, Screen::height()));
   if (!screen.IsCreated()) return;
 
@@ -865,6 +1215,7 @@ void RenderModule::RenderFrame() {
     if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
     c->Render();
   }
+  gl_->ResolveScreen();
   gl_->BindScreen();
   if (debugPass_) {
     // The lines given this frame, over the scene and under the interface.

@@ -26,6 +26,12 @@ DOOR_HALF = 4.5
 DOOR_TOP = -3.0
 # The partitions between the rooms stand at these x, each with a doorway.
 PARTITIONS = [(-10, "Wall"), (10, "Other_Room")]
+# The rooms run from the north wall at z = NORTH to the south wall at z = SOUTH.
+# The shelves along z = -9 stand free of the south wall, with room behind them
+# for the follow camera while the drone works at them.
+NORTH, SOUTH = 10.0, -15.5
+MID_Z = (NORTH + SOUTH) / 2
+DEPTH = NORTH - SOUTH
 
 # ---------------------------------------------------------------- YAML output
 
@@ -133,22 +139,22 @@ def piece(prefab, name, center, size, tag=None):
 def house():
     ch = []
     # The floor and the ceiling carry the tags the altitude check looks for.
-    ch.append(piece("HouseFloor", "floor", (0, FLOOR_TOP - 0.5, 0), (61, 1, 21), "floor"))
-    ch.append(piece("HouseRoof", "Roof", (0, CEILING + 0.5, 0), (61, 1, 21), "Roof"))
+    ch.append(piece("HouseFloor", "floor", (0, FLOOR_TOP - 0.5, MID_Z), (61, 1, DEPTH + 1), "floor"))
+    ch.append(piece("HouseRoof", "Roof", (0, CEILING + 0.5, MID_Z), (61, 1, DEPTH + 1), "Roof"))
     for name, c, s in [
-        ("Apartment_5_Final", (0, WALL_Y, 10.25), (61, WALL_H, 0.5)),
-        ("Apartment_5_Final", (0, WALL_Y, -10.25), (61, WALL_H, 0.5)),
-        ("Apartment_5_Final", (-30.25, WALL_Y, 0), (0.5, WALL_H, 20)),
-        ("Apartment_5_Final", (30.25, WALL_Y, 0), (0.5, WALL_H, 20)),
+        ("Apartment_5_Final", (0, WALL_Y, NORTH + 0.25), (61, WALL_H, 0.5)),
+        ("Apartment_5_Final", (0, WALL_Y, SOUTH - 0.25), (61, WALL_H, 0.5)),
+        ("Apartment_5_Final", (-30.25, WALL_Y, MID_Z), (0.5, WALL_H, DEPTH)),
+        ("Apartment_5_Final", (30.25, WALL_Y, MID_Z), (0.5, WALL_H, DEPTH)),
     ]:
         ch.append(piece("HouseWall", name, c, s))
     # Partitions: kitchen | living room at x = -10, living room | computer room at x = 10,
     # each with a wide, tall doorway (z in [-DOOR_HALF, DOOR_HALF] up to y = DOOR_TOP), so
     # that the follow camera, trailing the drone through it, stays in the opening.
-    wing = 10 - DOOR_HALF
+    north, south = NORTH - DOOR_HALF, -DOOR_HALF - SOUTH
     for x, name in PARTITIONS:
-        ch.append(piece("HouseWall", name, (x, WALL_Y, -(DOOR_HALF + wing / 2)), (0.5, WALL_H, wing)))
-        ch.append(piece("HouseWall", name, (x, WALL_Y, DOOR_HALF + wing / 2), (0.5, WALL_H, wing)))
+        ch.append(piece("HouseWall", name, (x, WALL_Y, -(DOOR_HALF + south / 2)), (0.5, WALL_H, south)))
+        ch.append(piece("HouseWall", name, (x, WALL_Y, DOOR_HALF + north / 2), (0.5, WALL_H, north)))
         ch.append(piece("HouseWall", name, (x, (DOOR_TOP + CEILING) / 2, 0),
                         (0.5, CEILING - DOOR_TOP, 2 * DOOR_HALF)))
     return {"name": "House", "children": ch}
@@ -368,8 +374,8 @@ ROOMS = [("Kitchen", -30, -10), ("LivingRoom", -10, 10), ("ComputerRoom", 10, 30
 def routes():
     ch = []
     for name, x0, x1 in ROOMS:
-        ch.append({"name": "Room " + name, "position": [(x0 + x1) / 2, ROUTE_HEIGHT, 0],
-                   "scale": [x1 - x0, 1, 20]})
+        ch.append({"name": "Room " + name, "position": [(x0 + x1) / 2, ROUTE_HEIGHT, MID_Z],
+                   "scale": [x1 - x0, 1, DEPTH]})
     for (x, _), (a, _, _), (b, _, _) in zip(PARTITIONS, ROOMS, ROOMS[1:]):
         ch.append({"name": "Door %s %s" % (a, b), "position": [x, ROUTE_HEIGHT, 0], "children": [
             {"name": a + " side", "position": [-DOOR_APPROACH, 0, 0]},

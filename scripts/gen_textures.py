@@ -128,14 +128,14 @@ def worktop():
     """Speckled stone."""
     n = Noise(41, 32)
     r = random.Random(43)
-    specks = {(r.randrange(N), r.randrange(N)): r.random() for _ in range(700)}
+    specks = {(r.randrange(N), r.randrange(N)): r.random() for _ in range(260)}
     base = (226, 222, 214)
 
     def px(u, v):
         c = shade(base, 0.9 + 0.12 * fbm(n, u, v, 3))
         s = specks.get((int(u * N), int(v * N)))
         if s is not None:
-            c = shade((70, 66, 64), 0.8 + 0.6 * s)
+            c = mix(c, (96, 90, 86), 0.5 + 0.3 * s)
         return c
     return picture(px)
 

@@ -15,6 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dronelooks  # noqa: E402
 import sceneyaml  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -349,20 +350,9 @@ def scene():
 
 def drone_bodies():
     """The three drone bodies and their chooser, for the drone of the mission scene."""
-    def body(d, scale, color):
-        o = {"name": "DroneBody%d" % d}
-        if d:
-            o["active"] = False
-        o["scale"] = scale
-        o["components"] = [{"type": "MeshRenderer", "mesh": "Cube", "color": color}]
-        return o
     return {"objects": [{"name": "MenuDroneBodies", "components": [
         {"type": "DroneBodyEnable", "DroneBody": ["/MenuDroneBodies/DroneBody%d" % d for d in range(3)]}],
-        "children": [
-            body(0, [1.2, 0.25, 1.2], [0.15, 0.15, 0.18, 1]),
-            body(1, [1.3, 0.2, 1], [0.8, 0.1, 0.1, 1]),
-            body(2, [1, 0.3, 1.3], [0.95, 0.95, 0.95, 1]),
-        ]}]}
+        "children": dronelooks.bodies()}]}
 
 
 def main():

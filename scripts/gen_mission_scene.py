@@ -13,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dronelooks  # noqa: E402
 import sceneyaml  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -242,16 +243,76 @@ HOLD_POINT = RAY_ORIGIN + "/raycat"
 DRONE_START = (0, -9, -3)
 
 
+# ---------------------------------------------------------------- what the objects look like
+
+def part(name, mesh, pos, scale, color, rot=None):
+    o = {"name": name, "position": list(pos), "scale": list(scale),
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": list(color)}]}
+    if rot:
+        o["rotation"] = list(rot)
+    return o
+
+
+WHITE, CREAM, STEEL, BLACK = (0.95, 0.95, 0.93, 1), (0.96, 0.92, 0.8, 1), (0.78, 0.8, 0.84, 1), (0.08, 0.08, 0.1, 1)
+SCREEN = (0.25, 0.55, 0.95, 1)
+
+# Pieces drawn on a carried object, in its own units (a cube spans -0.5..0.5,
+# a cylinder -1..1 high and 1 across), so that it reads as what it is; none
+# of them collides: the object's own box does. Keyed by the kind of thing.
+LOOKS = {
+    # A bottle: the body, a narrow neck and a cap, inside its box.
+    # A bottle's body is the object's own cylinder, 0.7 of its height; the neck
+    # and the cap stand on it, inside its box.
+    "bottle": lambda c: [part("Neck", "Cylinder", (0, 1.3, 0), (0.42, 0.3, 0.42), c),
+                         part("Cap", "Cylinder", (0, 1.72, 0), (0.46, 0.1, 0.46), (0.9, 0.15, 0.1, 1)),
+                         part("Label", "Cylinder", (0, -0.1, 0), (1.04, 0.4, 1.04), CREAM)],
+    "glass": lambda c: [part("Rim", "Cylinder", (0, 0.95, 0), (1.04, 0.06, 1.04), WHITE)],
+    "mug": lambda c: [part("Handle", "Cube", (0.58, 0.1, 0), (0.18, 1.1, 0.2), c),
+                      part("Coffee", "Cylinder", (0, 0.97, 0), (0.85, 0.04, 0.85), (0.35, 0.2, 0.1, 1))],
+    "can": lambda c: [part("Top", "Cylinder", (0, 0.97, 0), (0.92, 0.04, 0.92), STEEL),
+                      part("Band", "Cylinder", (0, 0.1, 0), (1.03, 0.3, 1.03), WHITE)],
+    "book": lambda c: [part("Pages", "Cube", (0.03, 0, 0), (0.96, 0.7, 0.96), CREAM),
+                       part("Spine", "Cube", (-0.46, 0, 0), (0.08, 1.0, 1.0), c)],
+    "phone": lambda c: [part("Screen", "Cube", (0, 0.52, 0.03), (0.86, 0.1, 0.82), SCREEN),
+                        part("Button", "Cylinder", (0, 0.52, -0.45), (0.12, 0.05, 0.06), (0.3, 0.3, 0.32, 1))],
+    "magazine": lambda c: [part("Title", "Cube", (0, 0.52, 0.32), (0.8, 0.1, 0.2), WHITE),
+                           part("Picture", "Cube", (0, 0.52, -0.12), (0.7, 0.1, 0.45), (0.95, 0.75, 0.2, 1))],
+    "mouse": lambda c: [part("Buttons", "Cube", (0, 0.52, 0.25), (0.06, 0.1, 0.45), (0.4, 0.4, 0.45, 1)),
+                        part("Cable", "Cube", (0, 0, 0.75), (0.08, 0.2, 0.5), (0.2, 0.2, 0.22, 1))],
+    "knife": lambda c: [part("Handle", "Cube", (0, 0, -0.32), (1.4, 1.3, 0.36), (0.25, 0.14, 0.08, 1))],
+    "fruitbox": lambda c: [part("Orange", "Sphere", (-0.22, 0.55, 0.15), (0.4, 0.55, 0.5), (1, 0.55, 0.05, 1)),
+                           part("Apple", "Sphere", (0.22, 0.55, -0.1), (0.4, 0.55, 0.5), (0.85, 0.1, 0.1, 1))],
+    "juice": lambda c: [part("Label", "Cube", (0, -0.05, 0), (1.04, 0.45, 1.04), WHITE),
+                        part("Straw", "Cylinder", (0.2, 0.62, 0), (0.08, 0.14, 0.08), (0.95, 0.95, 0.2, 1))],
+    "plate": lambda c: [part("Rim", "Cylinder", (0, 0.6, 0), (1.03, 0.5, 1.03), (0.55, 0.7, 0.9, 1)),
+                        part("Middle", "Cylinder", (0, 0.7, 0), (0.7, 0.5, 0.7), WHITE)],
+}
+# Kinds whose own shape is only the lower part of the object (the rest is drawn by their pieces).
+BODY_SHARE = {"bottle": 0.7}
+
+KIND = {"Bottel": "bottle", "ParentBottelLive": "bottle", "Glass": "glass", "ParentGlassLive": "glass",
+        "ParentMug": "mug", "ParentMugComputer": "mug", "ParentCan": "can", "MountainDew": "can",
+        "ParentBookLive": "book", "ParentBookComputer": "book", "ParentMobile": "phone", "ParentTab": "phone",
+        "ParentMagzine": "magazine", "Mouse": "mouse", "ParentKnife": "knife", "ParentFruitBox": "fruitbox",
+        "ParentJuice": "juice", "ParentPlate": "plate"}
+
+
 def setup_entry(level):
     name, shape, size, at, target = LEVELS[level]
     group, slot = GROUPS[level // 6][0], level % 6
     sx, sy, sz = size
+    share = BODY_SHARE.get(KIND[name], 1.0)
     # A cylinder primitive is 2 tall at scale 1.
-    scale = [sx, sy / 2, sz] if shape == "Cylinder" else [sx, sy, sz]
+    scale = [sx, sy * share / 2, sz] if shape == "Cylinder" else [sx, sy, sz]
     collider = {"type": "BoxCollider", "size": [1, 2, 1]} if shape == "Cylinder" else {"type": "BoxCollider"}
+    if share < 1:
+        # The box still holds the whole object, from the body's foot up.
+        collider["size"] = [1, 2 / share, 1]
+        collider["center"] = [0, 1 / share - 1, 0]
     carry = {
         "name": name, "tag": "ThisObj",
-        "position": [at[0], at[1] + sy / 2, at[2]], "scale": scale,
+        "position": [at[0], at[1] + sy * share / 2, at[2]], "scale": scale,
+        "children": LOOKS[KIND[name]](COLORS[level]),
         "components": [
             {"type": "MeshRenderer", "mesh": shape, "color": COLORS[level]},
             collider,
@@ -300,19 +361,10 @@ def drone():
             {"type": "DroneBodyEnable", "DroneBody": ["/%s/DroneBody%d" % (DRONE, i) for i in range(3)]},
         ],
         "children": [
-            {"name": "DroneBody0", "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.15, 0.15, 0.18, 1]}],
-             "scale": [1.2, 0.25, 1.2]},
-            {"name": "DroneBody1", "active": False, "scale": [1.3, 0.2, 1.0],
-             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.8, 0.1, 0.1, 1]}]},
-            {"name": "DroneBody2", "active": False, "scale": [1.0, 0.3, 1.3],
-             "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.95, 0.95, 0.95, 1]}]},
-            {"name": "Rotors", "children": [
-                {"name": "Rotor%d" % i, "position": [x, 0.18, z], "scale": [0.5, 0.02, 0.5],
-                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.3, 0.3, 0.3, 1]}]}
-                for i, (x, z) in enumerate([(0.55, 0.55), (-0.55, 0.55), (-0.55, -0.55), (0.55, -0.55)])]},
+            *dronelooks.bodies(),
+            {"name": "Rotors", "children": dronelooks.rotors()},
             {"name": "Megnet", "position": [0, -0.17, 0], "children": [
-                {"name": "MegnetMesh", "scale": [0.3, 0.04, 0.3],
-                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.6, 0.6, 0.65, 1]}]},
+                *dronelooks.magnet(),
                 # The pick ray runs along the local backward axis, turned to point straight down.
                 {"name": "RayCasting Object", "position": [0, -0.03, 0], "rotation": [-90, 0, 0], "children": [
                     # Hold point: 0.6 below the ray origin, so a held object hangs clear of the

@@ -261,11 +261,12 @@ SCREEN = (0.25, 0.55, 0.95, 1)
 # of them collides: the object's own box does. Keyed by the kind of thing.
 LOOKS = {
     # A bottle: the body, a narrow neck and a cap, inside its box.
-    # A bottle's body is the object's own cylinder, 0.7 of its height; the neck
-    # and the cap stand on it, inside its box.
-    "bottle": lambda c: [part("Neck", "Cylinder", (0, 1.3, 0), (0.42, 0.3, 0.42), c),
-                         part("Cap", "Cylinder", (0, 1.72, 0), (0.46, 0.1, 0.46), (0.9, 0.15, 0.1, 1)),
-                         part("Label", "Cylinder", (0, -0.1, 0), (1.04, 0.4, 1.04), CREAM)],
+    # A bottle: a body 0.7 of its height, a narrow neck and a cap, all inside
+    # its box (the object's own cylinder is drawn clear).
+    "bottle": lambda c: [part("Body", "Cylinder", (0, -0.3, 0), (1, 0.7, 1), c),
+                         part("Neck", "Cylinder", (0, 0.6, 0), (0.42, 0.2, 0.42), c),
+                         part("Cap", "Cylinder", (0, 0.87, 0), (0.46, 0.07, 0.46), (0.9, 0.15, 0.1, 1)),
+                         part("Label", "Cylinder", (0, -0.35, 0), (1.04, 0.3, 1.04), CREAM)],
     "glass": lambda c: [part("Rim", "Cylinder", (0, 0.95, 0), (1.04, 0.06, 1.04), WHITE)],
     "mug": lambda c: [part("Handle", "Cube", (0.58, 0.1, 0), (0.18, 1.1, 0.2), c),
                       part("Coffee", "Cylinder", (0, 0.97, 0), (0.85, 0.04, 0.85), (0.35, 0.2, 0.1, 1))],
@@ -287,8 +288,8 @@ LOOKS = {
     "plate": lambda c: [part("Rim", "Cylinder", (0, 0.6, 0), (1.03, 0.5, 1.03), (0.55, 0.7, 0.9, 1)),
                         part("Middle", "Cylinder", (0, 0.7, 0), (0.7, 0.5, 0.7), WHITE)],
 }
-# Kinds whose own shape is only the lower part of the object (the rest is drawn by their pieces).
-BODY_SHARE = {"bottle": 0.7}
+# Kinds drawn wholly by their pieces: their own shape is clear.
+DRAWN_BY_PIECES = {"bottle"}
 
 KIND = {"Bottel": "bottle", "ParentBottelLive": "bottle", "Glass": "glass", "ParentGlassLive": "glass",
         "ParentMug": "mug", "ParentMugComputer": "mug", "ParentCan": "can", "MountainDew": "can",
@@ -301,20 +302,16 @@ def setup_entry(level):
     name, shape, size, at, target = LEVELS[level]
     group, slot = GROUPS[level // 6][0], level % 6
     sx, sy, sz = size
-    share = BODY_SHARE.get(KIND[name], 1.0)
     # A cylinder primitive is 2 tall at scale 1.
-    scale = [sx, sy * share / 2, sz] if shape == "Cylinder" else [sx, sy, sz]
+    scale = [sx, sy / 2, sz] if shape == "Cylinder" else [sx, sy, sz]
     collider = {"type": "BoxCollider", "size": [1, 2, 1]} if shape == "Cylinder" else {"type": "BoxCollider"}
-    if share < 1:
-        # The box still holds the whole object, from the body's foot up.
-        collider["size"] = [1, 2 / share, 1]
-        collider["center"] = [0, 1 / share - 1, 0]
+    own = list(COLORS[level][:3]) + [0] if KIND[name] in DRAWN_BY_PIECES else COLORS[level]
     carry = {
         "name": name, "tag": "ThisObj",
-        "position": [at[0], at[1] + sy * share / 2, at[2]], "scale": scale,
+        "position": [at[0], at[1] + sy / 2, at[2]], "scale": scale,
         "children": LOOKS[KIND[name]](COLORS[level]),
         "components": [
-            {"type": "MeshRenderer", "mesh": shape, "color": COLORS[level]},
+            {"type": "MeshRenderer", "mesh": shape, "color": own},
             collider,
             # Floats where the scene puts it until the first drop.
             {"type": "Rigidbody", "mass": 0.3, "useGravity": False, "angularDrag": 0.5},

@@ -75,7 +75,7 @@ void DesktopHost::Call(const HostObject& target, const std::string& method, cons
       break;
     }
     case HostAction::Interstitial:
-      if (!opts_.headless) interstitial_.Open(AdScreen::Kind::Interstitial, now, 0.f);
+      if (!opts_.headless) interstitial_.Open(AdScreen::Kind::Interstitial, now, kInterstitialSeconds);
       break;
     case HostAction::Banner: banner_ = true; break;
     case HostAction::HideAdverts:
@@ -92,6 +92,8 @@ void DesktopHost::Call(const HostObject& target, const std::string& method, cons
 
 void DesktopHost::Update(double realTime) {
   now_ = realTime;
+  // An interstitial only counts its seconds down; it stays until closed.
+  interstitial_.Advance(realTime);
   if (rewarded_.Advance(realTime) == AdScreen::Outcome::Watched) {
     Log::Write("[host] rewarded video watched");
     Send(contract_.messageObject, contract_.rewardMessage, rewarded_.rewardArg());

@@ -43,6 +43,8 @@ class DesktopHost : public Host {
   const HostContract& contract() const { return contract_; }
   // The advert screens (window mode).
   const AdScreen& rewarded() const { return rewarded_; }
+  // The seconds an interstitial's screen counts down before it says it is over.
+  static constexpr float kInterstitialSeconds = 5.f;
   const AdScreen& interstitial() const { return interstitial_; }
   bool bannerShown() const { return banner_; }
   // The close buttons of the two screens.

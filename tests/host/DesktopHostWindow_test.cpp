@@ -61,9 +61,9 @@ class DesktopHostWindow : public ::testing::Test {
     return std::any_of(items.begin(), items.end(),
                        [&](const DrawItem& d) { return d.text.find(part) != std::string::npos; });
   }
-  // Centre of the close button, top right.
-  static float CloseX() { return kW - 57.6f * 1.5f; }
-  static float CloseY() { return 57.6f; }
+  // Centre of the close button, top right: 0.22 x 0.09 of the shorter side, 0.04 of it from the corner.
+  static float CloseX() { return kW - kH * 0.15f; }
+  static float CloseY() { return kH * 0.085f; }
 
   Engine engine{EngineOptions{{}, 0.02f, 0.25f, 1, true}};
   InputModule* input = nullptr;
@@ -75,9 +75,9 @@ class DesktopHostWindow : public ::testing::Test {
 TEST_F(DesktopHostWindow, RewardedScreenCountsDownAndPaysAtTheEnd) {
   activity.Call("GameVideo1", {"1"});
   Step();
-  EXPECT_TRUE(DrawnText("Reward in 5 s"));
+  EXPECT_TRUE(DrawnText("Reward in 5 seconds"));
   Step(100);  // 2 s
-  EXPECT_TRUE(DrawnText("Reward in 3 s"));
+  EXPECT_TRUE(DrawnText("Reward in 3 seconds"));
   Step(160);
   EXPECT_EQ(g_rewards, 1);
   EXPECT_FALSE(host->rewarded().showing());
@@ -96,9 +96,12 @@ TEST_F(DesktopHostWindow, TheCloseButtonEndsARewardedVideoWithoutPay) {
 
 TEST_F(DesktopHostWindow, AnInterstitialStaysUntilClosed) {
   activity.Call("ChaPing");
+  Step();
+  EXPECT_TRUE(DrawnText("Advertisement"));
+  EXPECT_TRUE(DrawnText("5 seconds left"));
   Step(300);
   EXPECT_TRUE(host->interstitial().showing());
-  EXPECT_TRUE(DrawnText("Advert"));
+  EXPECT_TRUE(DrawnText("close it to play on"));
   Click(10, 300);  // anywhere but the button
   EXPECT_TRUE(host->interstitial().showing());
   Click(CloseX(), CloseY());

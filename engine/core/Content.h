@@ -74,9 +74,8 @@ Content& CurrentContent();
 template <class T>
 struct FieldCodec<Asset<T>> {
   static void Read(const YAML::Node& n, Asset<T>& out, LoadContext& ctx) {
-    if (n.IsNull()) { out = {}; return; }
-    if (!n.IsScalar()) ctx.Fail(n, "expected a content name, found " + detail::Describe(n));
-    out.name = n.Scalar();
+    if (detail::IsNull(n)) { out = {}; return; }
+    out.name = detail::ScalarOrFail(n, "a content name", ctx);
     try {
       out.ptr = CurrentContent().Load<T>(out.name);
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "engine/core/Event.h"
 
+#include <yaml-cpp/yaml.h>
+
 #include <charconv>
 #include <stdexcept>
 

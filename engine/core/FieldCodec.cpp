@@ -1,5 +1,7 @@
 #include "engine/core/FieldCodec.h"
 
+#include <yaml-cpp/yaml.h>
+
 #include <cctype>
 
 #include "engine/core/GameObject.h"
@@ -64,6 +66,60 @@ void FieldCodec<Rect>::Read(const YAML::Node& n, Rect& out, LoadContext& ctx) {
 }
 
 namespace detail {
+
+bool IsNull(const YAML::Node& n) { return n.IsNull(); }
+const std::string& Scalar(const YAML::Node& n) { return n.Scalar(); }
+
+const std::string& ScalarOrFail(const YAML::Node& n, const char* what, LoadContext& ctx) {
+  if (!n.IsScalar()) ctx.Fail(n, std::string("expected ") + what + ", found " + Describe(n));
+  return n.Scalar();
+}
+
+template <class T>
+void ReadArithmetic(const YAML::Node& n, T& out, LoadContext& ctx) {
+  if (!n.IsScalar()) ctx.Fail(n, "expected a number, found " + detail::Describe(n));
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!YAML::convert<bool>::decode(n, out)) ctx.Fail(n, "expected true or false, found '" + n.Scalar() + "'");
+  } else {
+    try {
+      out = n.as<T>();
+    } catch (const YAML::Exception&) {
+      ctx.Fail(n, std::string("expected ") + (std::is_integral_v<T> ? "an integer" : "a number") + ", found '" +
+                      n.Scalar() + "'");
+    }
+  }
+}
+template void ReadArithmetic(const YAML::Node&, bool&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, char&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, signed char&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, unsigned char&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, short&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, unsigned short&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, int&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, unsigned&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, long&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, unsigned long&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, long long&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, unsigned long long&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, float&, LoadContext&);
+template void ReadArithmetic(const YAML::Node&, double&, LoadContext&);
+
+void ReadFloats(const YAML::Node& n, int count, float* out, LoadContext& ctx) {
+  if (!n.IsSequence() || n.size() != std::size_t(count))
+    ctx.Fail(n, "expected a list of " + std::to_string(count) + " numbers, found " + detail::Describe(n));
+  for (int i = 0; i < count; ++i) ReadArithmetic(n[i], out[i], ctx);
+}
+
+void ReadList(const YAML::Node& n, LoadContext& ctx, const std::function<void(std::size_t)>& resize,
+              const std::function<void(std::size_t, const YAML::Node&)>& each) {
+  if (!n.IsSequence()) ctx.Fail(n, "expected a list, found " + detail::Describe(n));
+  resize(n.size());
+  for (std::size_t i = 0; i < n.size(); ++i) each(i, n[i]);
+}
+
+void DeferAt(const YAML::Node& n, LoadContext& ctx, std::function<void(const YAML::Node&)> fn) {
+  ctx.Defer([n, fn = std::move(fn)] { fn(n); });
+}
 
 GameObject* ResolveOrFail(const YAML::Node& n, LoadContext& ctx) {
   if (!n.IsScalar()) ctx.Fail(n, "expected an object path, found " + Describe(n));

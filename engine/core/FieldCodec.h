@@ -1,9 +1,11 @@
 #pragma once
 // How one field type is read from a scene file, and how references inside it
 // follow an instantiated copy. Specialise FieldCodec<T> for a new field type.
-#include <yaml-cpp/yaml.h>
-
+//
+// A scene file's node is only named here: the reads that look into it live in
+// FieldCodec.cpp, so that yaml-cpp reaches no file outside the engine.
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +16,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+
+namespace YAML {
+class Node;
+}
 
 namespace eng {
 
@@ -71,6 +77,20 @@ Ref<GameObject> RefOf(GameObject* go);
 void RemapObjectRef(Ref<GameObject>& r, const RemapFn& fn);
 Component* RemapComponent(Component* c, const RemapFn& fn, const std::type_info& t);
 std::string Describe(const YAML::Node& n);
+bool IsNull(const YAML::Node& n);
+const std::string& Scalar(const YAML::Node& n);
+// The node's text; otherwise fails with "expected <what>, found ...".
+const std::string& ScalarOrFail(const YAML::Node& n, const char* what, LoadContext& ctx);
+// A number or true/false; defined for every arithmetic type.
+template <class T>
+void ReadArithmetic(const YAML::Node& n, T& out, LoadContext& ctx);
+// Exactly `count` numbers in a list.
+void ReadFloats(const YAML::Node& n, int count, float* out, LoadContext& ctx);
+// A list: `resize` gets its length, then `each` every element in order.
+void ReadList(const YAML::Node& n, LoadContext& ctx, const std::function<void(std::size_t)>& resize,
+              const std::function<void(std::size_t, const YAML::Node&)>& each);
+// Runs `fn` on a copy of the node once every object of the file exists.
+void DeferAt(const YAML::Node& n, LoadContext& ctx, std::function<void(const YAML::Node&)> fn);
 }  // namespace detail
 
 template <class T, class Enable = void>
@@ -78,28 +98,15 @@ struct FieldCodec;  // no codec: the field's type cannot be set from a scene
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
-  static void Read(const YAML::Node& n, T& out, LoadContext& ctx) {
-    if (!n.IsScalar()) ctx.Fail(n, "expected a number, found " + detail::Describe(n));
-    if constexpr (std::is_same_v<T, bool>) {
-      if (!YAML::convert<bool>::decode(n, out)) ctx.Fail(n, "expected true or false, found '" + n.Scalar() + "'");
-    } else {
-      try {
-        out = n.as<T>();
-      } catch (const YAML::Exception&) {
-        ctx.Fail(n, std::string("expected ") + (std::is_integral_v<T> ? "an integer" : "a number") + ", found '" +
-                        n.Scalar() + "'");
-      }
-    }
-  }
+  static void Read(const YAML::Node& n, T& out, LoadContext& ctx) { detail::ReadArithmetic(n, out, ctx); }
   static void Remap(T&, const RemapFn&) {}
 };
 
 template <>
 struct FieldCodec<std::string> {
   static void Read(const YAML::Node& n, std::string& out, LoadContext& ctx) {
-    if (n.IsNull()) { out.clear(); return; }
-    if (!n.IsScalar()) ctx.Fail(n, "expected text, found " + detail::Describe(n));
-    out = n.Scalar();
+    if (detail::IsNull(n)) { out.clear(); return; }
+    out = detail::ScalarOrFail(n, "text", ctx);
   }
   static void Remap(std::string&, const RemapFn&) {}
 };
@@ -108,9 +115,9 @@ template <int N>
 struct VectorCodec {
   template <class V>
   static void Read(const YAML::Node& n, V& out, LoadContext& ctx) {
-    if (!n.IsSequence() || n.size() != N)
-      ctx.Fail(n, "expected a list of " + std::to_string(N) + " numbers, found " + detail::Describe(n));
-    for (int i = 0; i < N; ++i) FieldCodec<float>::Read(n[i], out[i], ctx);
+    float v[N];
+    detail::ReadFloats(n, N, v, ctx);
+    for (int i = 0; i < N; ++i) out[i] = v[i];
   }
 };
 template <>
@@ -143,13 +150,13 @@ struct FieldCodec<Rect> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(const YAML::Node& n, E& out, LoadContext& ctx) {
-    if (!n.IsScalar()) ctx.Fail(n, "expected an enum value, found " + detail::Describe(n));
+    const std::string& s = detail::ScalarOrFail(n, "an enum value", ctx);
     const auto& names = EnumNames<E>::names;
     for (std::size_t i = 0; i < names.size(); ++i)
-      if (n.Scalar() == names[i]) { out = static_cast<E>(i); return; }
+      if (s == names[i]) { out = static_cast<E>(i); return; }
     std::string all;
     for (auto* nm : names) all += std::string(all.empty() ? "" : ", ") + nm;
-    ctx.Fail(n, "'" + n.Scalar() + "' is not one of: " + all);
+    ctx.Fail(n, "'" + s + "' is not one of: " + all);
   }
   static void Remap(E&, const RemapFn&) {}
 };
@@ -158,8 +165,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<Ref<GameObject>> {
   static void Read(const YAML::Node& n, Ref<GameObject>& out, LoadContext& ctx) {
-    if (n.IsNull()) { out.reset(); return; }
-    ctx.Defer([n, &out, &ctx] { out = detail::RefOf(detail::ResolveOrFail(n, ctx)); });
+    if (detail::IsNull(n)) { out.reset(); return; }
+    detail::DeferAt(n, ctx, [&out, &ctx](const YAML::Node& at) { out = detail::RefOf(detail::ResolveOrFail(at, ctx)); });
   }
   static void Remap(Ref<GameObject>& r, const RemapFn& fn) { detail::RemapObjectRef(r, fn); }
 };
@@ -169,12 +176,12 @@ struct FieldCodec<Ref<GameObject>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void Read(const YAML::Node& n, Ref<T>& out, LoadContext& ctx) {
-    if (n.IsNull()) { out.reset(); return; }
-    ctx.Defer([n, &out, &ctx] {
-      GameObject* go = detail::ResolveOrFail(n, ctx);
+    if (detail::IsNull(n)) { out.reset(); return; }
+    detail::DeferAt(n, ctx, [&out, &ctx](const YAML::Node& at) {
+      GameObject* go = detail::ResolveOrFail(at, ctx);
       Component* c = detail::FindComponentOn(go, typeid(T));
       T* t = dynamic_cast<T*>(c);
-      if (!t) ctx.Fail(n, "object '" + n.Scalar() + "' has no component of the field's type");
+      if (!t) ctx.Fail(at, "object '" + detail::Scalar(at) + "' has no component of the field's type");
       out = Ref<T>(t);
     });
   }
@@ -186,11 +193,14 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Read(const YAML::Node& n, std::vector<T>& out, LoadContext& ctx) {
-    if (n.IsNull()) { out.clear(); return; }
-    if (!n.IsSequence()) ctx.Fail(n, "expected a list, found " + detail::Describe(n));
-    out.clear();
-    out.resize(n.size());  // sized before deferred reads take element addresses
-    for (std::size_t i = 0; i < n.size(); ++i) FieldCodec<T>::Read(n[i], out[i], ctx);
+    if (detail::IsNull(n)) { out.clear(); return; }
+    detail::ReadList(
+        n, ctx,
+        [&out](std::size_t size) {
+          out.clear();
+          out.resize(size);  // sized before deferred reads take element addresses
+        },
+        [&out, &ctx](std::size_t i, const YAML::Node& e) { FieldCodec<T>::Read(e, out[i], ctx); });
   }
   static void Remap(std::vector<T>& v, const RemapFn& fn) {
     for (auto& e : v) FieldCodec<T>::Remap(e, fn);

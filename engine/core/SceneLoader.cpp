@@ -1,5 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
+#include <yaml-cpp/yaml.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>

@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <yaml-cpp/yaml.h>
+
 #include "engine/core/Registry.h"
 
 namespace eng {

@@ -1,5 +1,7 @@
 #include "engine/render/Animation.h"
 
+#include <yaml-cpp/yaml.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Structure.h"
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -24,7 +25,13 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  // A new tag counts as a change of the scene's shape: lookups by tag kept
+  // between frames (the main camera) are renewed by it.
+  void SetTag(std::string t) {
+    if (t == tag_) return;
+    tag_ = std::move(t);
+    structure::Changed();
+  }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int l) { layer_ = l; }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Structure.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
@@ -186,10 +187,21 @@ std::vector<Camera*> Camera::allCameras() {
   return Engine::current().world().FindObjectsOfType<Camera>();
 }
 
+// Asked for many times a frame (every mover, every follow camera): the answer
+// is kept until the scene's shape changes, which a camera enabled, shown,
+// hidden, made, destroyed or retagged does.
 Camera* Camera::main() {
+  static std::uint64_t seen = 0;
+  static Camera* found = nullptr;
+  if (seen == structure::stamp) return found;
+  found = nullptr;
   for (Camera* c : allCameras())
-    if (c->CompareTag("MainCamera")) return c;
-  return nullptr;
+    if (c->CompareTag("MainCamera")) {
+      found = c;
+      break;
+    }
+  seen = structure::stamp;
+  return found;
 }
 
 }  // namespace eng

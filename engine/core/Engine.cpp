@@ -12,7 +12,6 @@
 namespace eng {
 
 namespace {
-Engine* g_current = nullptr;
 }
 
 std::uint64_t Engine::NextStamp() {
@@ -28,8 +27,8 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
                           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   content_ = std::make_unique<Content>(opts_.contentDir);
   world_ = std::make_unique<World>();
-  previous_ = g_current;
-  g_current = this;
+  previous_ = running_;
+  running_ = this;
 }
 
 Engine::~Engine() {
@@ -45,15 +44,15 @@ Engine::~Engine() {
   }
   modules_.clear();
   Log::Flush();
-  g_current = previous_;
+  running_ = previous_;
 }
 
 Engine& Engine::current() {
-  if (!g_current) throw std::logic_error("no engine is running");
-  return *g_current;
+  if (!running_) throw std::logic_error("no engine is running");
+  return *running_;
 }
 
-bool Engine::exists() { return g_current != nullptr; }
+bool Engine::exists() { return running_ != nullptr; }
 
 void Engine::ReportError(const std::string& message) {
   errors_.push_back(message);

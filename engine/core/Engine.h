@@ -69,6 +69,8 @@ class Engine {
 
   static Engine& current();
   static bool exists();
+  // The running engine or null, for paths that ask every frame.
+  static Engine* running() { return running_; }
 
   World& world() { return *world_; }
   Clock& clock() { return clock_; }
@@ -146,6 +148,7 @@ class Engine {
   int frameCount_ = 0;
   bool quit_ = false;
   Engine* previous_ = nullptr;
+  static inline Engine* running_ = nullptr;
 };
 
 // Scene loading as game code sees it.

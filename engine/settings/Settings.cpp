@@ -443,23 +443,10 @@ SettingsModule* InstallSettings(Engine& engine, const fs::path& dataDir) {
 // ---------------------------------------------------------------- facade
 
 namespace Settings {
-SettingsStore& store() {
-  if (Engine::exists())
-    if (auto* m = Engine::current().Get<SettingsModule>()) return m->store();
+SettingsStore& memoryStore() {
   static SettingsStore memory;
   return memory;
 }
-void SetInt(std::string_view k, std::int32_t v) { store().SetInt(k, v); }
-std::int32_t GetInt(std::string_view k) { return store().GetInt(k, 0); }
-std::int32_t GetInt(std::string_view k, std::int32_t def) { return store().GetInt(k, def); }
-void SetFloat(std::string_view k, float v) { store().SetFloat(k, v); }
-float GetFloat(std::string_view k) { return store().GetFloat(k, 0.f); }
-float GetFloat(std::string_view k, float def) { return store().GetFloat(k, def); }
-void SetString(std::string_view k, std::string_view v) { store().SetString(k, v); }
-std::string GetString(std::string_view k, std::string_view def) { return store().GetString(k, def); }
-bool HasKey(std::string_view k) { return store().HasKey(k); }
-void DeleteKey(std::string_view k) { store().DeleteKey(k); }
-void DeleteAll() { store().DeleteAll(); }
 }  // namespace Settings
 
 }  // namespace eng

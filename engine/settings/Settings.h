@@ -165,18 +165,26 @@ std::filesystem::path PrepareSettingsFile(const std::filesystem::path& dataDir);
 // The store as game code sees it: the running engine's, or a process-wide
 // in-memory one where no engine has a settings module.
 namespace Settings {
-void SetInt(std::string_view key, std::int32_t v);
-std::int32_t GetInt(std::string_view key);
-std::int32_t GetInt(std::string_view key, std::int32_t def);
-void SetFloat(std::string_view key, float v);
-float GetFloat(std::string_view key);
-float GetFloat(std::string_view key, float def);
-void SetString(std::string_view key, std::string_view v);
-std::string GetString(std::string_view key, std::string_view def = {});
-bool HasKey(std::string_view key);
-void DeleteKey(std::string_view key);
-void DeleteAll();
-SettingsStore& store();
+// Where no engine has a settings module.
+SettingsStore& memoryStore();
+// Every game read comes through here, many a frame: inline, the module found
+// through the engine's own per-type cache, then the store's lookup.
+inline SettingsStore& store() {
+  if (Engine* e = Engine::running())
+    if (auto* m = e->Get<SettingsModule>()) return m->store();
+  return memoryStore();
+}
+inline void SetInt(std::string_view key, std::int32_t v) { store().SetInt(key, v); }
+inline std::int32_t GetInt(std::string_view key) { return store().GetInt(key, 0); }
+inline std::int32_t GetInt(std::string_view key, std::int32_t def) { return store().GetInt(key, def); }
+inline void SetFloat(std::string_view key, float v) { store().SetFloat(key, v); }
+inline float GetFloat(std::string_view key) { return store().GetFloat(key, 0.f); }
+inline float GetFloat(std::string_view key, float def) { return store().GetFloat(key, def); }
+inline void SetString(std::string_view key, std::string_view v) { store().SetString(key, v); }
+inline std::string GetString(std::string_view key, std::string_view def = {}) { return store().GetString(key, def); }
+inline bool HasKey(std::string_view key) { return store().HasKey(key); }
+inline void DeleteKey(std::string_view key) { store().DeleteKey(key); }
+inline void DeleteAll() { store().DeleteAll(); }
 }  // namespace Settings
 
 }  // namespace eng

@@ -152,6 +152,15 @@ TEST_F(RenderTest, MainCameraIsTheEnabledOneTaggedMainCamera) {
   mainCam->gameObject().SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr) << "a camera on a hidden object does not count";
   EXPECT_EQ(Camera::allCamerasCount(), 1);
+
+  // The answer is kept between calls: showing, retagging and destroying renew it.
+  mainCam->gameObject().SetActive(true);
+  EXPECT_EQ(Camera::main(), mainCam);
+  mainCam->gameObject().SetTag("Untagged");
+  other->gameObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), other) << "the camera switch retags";
+  world().DestroyImmediate(&other->gameObject());
+  EXPECT_EQ(Camera::main(), nullptr);
 }
 
 TEST_F(RenderTest, VisibleRenderersHonourLayersEnabledAndTheViewVolume) {

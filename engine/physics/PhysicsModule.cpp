@@ -6,7 +6,18 @@
 
 namespace eng {
 
+namespace {
+
+// Debian's Bullet is built with its profiler on: every step enters and leaves
+// a dozen named zones and reads the clock for each. Nobody reads them here.
+void NoProfileZone(const char*) {}
+void NoProfileLeave() {}
+
+}  // namespace
+
 PhysicsModule::Impl::Impl() {
+  btSetCustomEnterProfileZoneFunc(&NoProfileZone);
+  btSetCustomLeaveProfileZoneFunc(&NoProfileLeave);
   world.setGravity(B(gravity));
   world.setForceUpdateAllAabbs(false);  // moved objects update their own
   world.getPairCache()->setOverlapFilterCallback(&filter);

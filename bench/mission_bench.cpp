@@ -9,31 +9,49 @@
 //                          and OnGUI, one physics step with its sync and
 //                          events, delayed calls, routines, the interface's
 //                          layout and pointer handling, host messages, the
-//                          render phase and the end-of-frame work.
+//                          render phase and the end-of-frame work. Three
+//                          states: state:1 the drone flying a fixed input
+//                          timeline (the stick held by the pointer and swept
+//                          round, the altitude slider held and swept, the
+//                          pick ray sweeping the room below), state:0 idle
+//                          (no input, the bodies asleep), state:2 failed (the
+//                          countdown run out, the fail panel up).
 //   BM_MissionBulletStep   one stepSimulation of a plain Bullet world rebuilt
-//                          from the scene's live box colliders and bodies
-//                          (nothing else: no sync, no events).
+//                          from the scene's live box colliders and bodies, one
+//                          Bullet object each, every AABB updated each step.
+//   BM_MissionBulletTuned  the fair baseline: the same world tuned as the
+//                          engine tunes its own (forceUpdateAllAabbs off,
+//                          static colliders merged into one compound for
+//                          solids and one for triggers, asleep, the same
+//                          no-op profiler hooks), the drone's body given a
+//                          velocity every step as the flying drone is.
 //   BM_MissionPhysicsStep  the physics module's own step (sync, Bullet, write
 //                          back, events), for reference.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "BulletWorld.h"
 #include "engine/app/App.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIModule.h"
+#include "flight/SliderUpDown.h"
 #include "missions/BettryScripts.h"
+#include "missions/OnCollisionShow.h"
 #include "missions/TimeDownTime.h"
 
 namespace {
@@ -71,16 +89,56 @@ struct MissionRun {
   }
 };
 
+// The fixed input timeline of a player flying: the pointer holds the
+// on-screen stick and sweeps it round once every 4 s, the altitude slider is
+// held and swept up and down once every 6 s.
+struct Flying {
+  eng::InputModule* input = nullptr;
+  eng::Joystick* stick = nullptr;
+  eng::Slider* slider = nullptr;
+  eng::Vector2 centre{0, 0};
+  float reach = 0;
+  int frame = 0;
+
+  explicit Flying(eng::Engine& e) : input(e.Get<eng::InputModule>()) {
+    if (eng::UIModule* ui = e.Get<eng::UIModule>()) ui->Refresh();
+    for (eng::Joystick* j : e.world().FindObjectsOfType<eng::Joystick>()) stick = j;
+    for (SliderUpDown* s : e.world().FindObjectsOfType<SliderUpDown>()) slider = s->Controller.get();
+    if (!input || !stick || !slider) throw std::runtime_error("the mission scene has no stick or altitude slider");
+    const eng::Rect r = stick->screenRect();
+    centre = r.center();
+    reach = 0.4f * std::min(r.width, r.height);
+    Pointer(centre);
+    input->MouseButton(0, true);
+  }
+  void Pointer(eng::Vector2 p) { input->MouseMove(p.x, static_cast<float>(eng::Screen::height()) - p.y); }
+  void Next() {
+    const float t = static_cast<float>(frame++) * kDt;
+    Pointer(centre + reach * eng::Vector2(std::cos(t * 1.5708f), std::sin(t * 1.5708f)));
+    slider->value = slider->minValue + (slider->maxValue - slider->minValue) * (0.5f + 0.4f * std::sin(t * 1.0472f));
+  }
+};
+
+enum State { kIdle = 0, kFlying = 1, kFailed = 2 };
+
 void BM_MissionFrame(benchmark::State& state) {
   MissionRun run;
-  const bool playing = state.range(0) != 0;
+  const auto which = static_cast<State>(state.range(0));
+  std::unique_ptr<Flying> flying;
+  if (which == kFlying) flying = std::make_unique<Flying>(*run.engine);
+  if (which == kFailed) {
+    TimeDownTime::m_leftTime = 0;
+    for (int i = 0; i < 10; ++i) run.engine->Frame(kDt);
+  }
   int n = 0;
   for (auto _ : state) {
+    if (flying) flying->Next();
     run.engine->Frame(kDt);
-    // A player flying: the battery (100 s) and the countdown never run out.
-    if (playing && ++n == 1000) {
+    // A player flying: the battery, the health and the countdown never run out.
+    if (which != kFailed && ++n == 500) {
       n = 0;
       BettryScripts::BettryAmount = BettryScripts::kFull;
+      OnCollisionShow::HealthAmount = OnCollisionShow::kFullAmount;
       TimeDownTime::m_leftTime = 120;
     }
   }
@@ -90,15 +148,138 @@ void BM_MissionFrame(benchmark::State& state) {
     state.counters["immediate"] = static_cast<double>(ui->immediateItems().size());
   }
 }
-BENCHMARK(BM_MissionFrame)->ArgName("playing")->Arg(1)->Arg(0);
+BENCHMARK(BM_MissionFrame)->ArgName("state")->Arg(kFlying)->Arg(kIdle)->Arg(kFailed);
+
+void Collect(eng::GameObject& go, std::vector<eng::BoxCollider*>& out) {
+  if (!go.activeInHierarchy()) return;
+  for (auto* c : go.GetComponents<eng::BoxCollider>())
+    if (c->enabled()) out.push_back(c);
+  for (eng::Transform* ch : go.transform().children()) Collect(ch->gameObject(), out);
+}
+
+btVector3 B(eng::Vector3 v) { return {v.x, v.y, v.z}; }
+
+// Pairs of two static colliders never touch anything that moves: left out,
+// as the engine's world leaves them out.
+struct SkipStaticPairs : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+    auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+    return !(oa->isStaticObject() && ob->isStaticObject());
+  }
+};
+
+// The drone: the body on or under the object tagged "Player".
+bool IsPlayer(eng::GameObject& go) {
+  for (eng::Transform* t = &go.transform(); t; t = t->parent())
+    if (t->gameObject().CompareTag("Player")) return true;
+  return false;
+}
+
+void NoZone(const char*) {}
+void NoLeave() {}
+
+// The scene's physics world, rebuilt in Bullet: every live box collider with
+// its world pose and scaled size, dynamic where the scene gives it a body.
+// Tuned: as the engine's own world is (see the file's head).
+struct BulletMission {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btRigidBody*> moving;  // dynamic
+  std::unique_ptr<btCompoundShape> batch[2];
+  std::unique_ptr<btCollisionObject> batchObject[2];
+  SkipStaticPairs filter;
+
+  BulletMission(eng::Engine& engine, bool tuned) {
+    world.setGravity({0, -9.81f, 0});
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    if (tuned) {
+      world.setForceUpdateAllAabbs(false);
+      btSetCustomEnterProfileZoneFunc(&NoZone);
+      btSetCustomLeaveProfileZoneFunc(&NoLeave);
+      for (auto& b : batch) b = std::make_unique<btCompoundShape>(true);
+    }
+    std::vector<eng::BoxCollider*> colliders;
+    for (eng::GameObject* root : engine.world().roots()) Collect(*root, colliders);
+    for (eng::BoxCollider* c : colliders) {
+      const eng::Transform& t = c->transform();
+      const eng::Vector3 scale = t.lossyScale();
+      const eng::Vector3 half = c->size.get() * scale * 0.5f;
+      shapes.push_back(std::make_unique<btBoxShape>(B(glm::abs(half))));
+      const eng::Quaternion q = t.rotation();
+      btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), B(t.TransformPoint(c->center)));
+      eng::Rigidbody* rb = c->attachedRigidbody();
+      if (tuned && !rb) {
+        batch[c->isTrigger ? 1 : 0]->addChildShape(pose, shapes.back().get());
+        continue;
+      }
+      motions.push_back(std::make_unique<btDefaultMotionState>(pose));
+      const float mass = rb && !rb->isKinematic ? rb->mass : 0.f;
+      btVector3 inertia(0, 0, 0);
+      if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), shapes.back().get(), inertia);
+      auto body = std::make_unique<btRigidBody>(info);
+      if (c->isTrigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      if (rb && rb->isKinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+      }
+      world.addRigidBody(body.get());
+      if (rb && !rb->useGravity) body->setGravity({0, 0, 0});
+      if (mass > 0 && IsPlayer(rb->gameObject())) moving.push_back(body.get());
+      bodies.push_back(std::move(body));
+    }
+    if (tuned)
+      for (int i = 0; i < 2; ++i) {
+        batchObject[i] = std::make_unique<btCollisionObject>();
+        batchObject[i]->setCollisionShape(batch[i].get());
+        batchObject[i]->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                          (i == 1 ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        batchObject[i]->setActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(batchObject[i].get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      }
+  }
+  // The drone pushed as it flies: a velocity set each step.
+  void Fly(int step) {
+    const float t = static_cast<float>(step) * kDt;
+    for (btRigidBody* b : moving) {
+      b->setLinearVelocity(btVector3(std::cos(t * 1.5708f), 0.4f * std::sin(t * 1.0472f), std::sin(t * 1.5708f)));
+      b->activate(true);
+    }
+  }
+  ~BulletMission() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& o : batchObject)
+      if (o) world.removeCollisionObject(o.get());
+  }
+};
 
 void BM_MissionBulletStep(benchmark::State& state) {
   MissionRun run;
-  bench::BulletWorld bullet(*run.engine);
+  BulletMission bullet(*run.engine, false);
   for (auto _ : state) bullet.world.stepSimulation(kDt, 0, kDt);
   state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
 }
 BENCHMARK(BM_MissionBulletStep);
+
+void BM_MissionBulletTuned(benchmark::State& state) {
+  MissionRun run;
+  BulletMission bullet(*run.engine, true);
+  int step = 0;
+  for (auto _ : state) {
+    bullet.Fly(step++);
+    bullet.world.stepSimulation(kDt, 0, kDt);
+  }
+  state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
+  state.counters["moving"] = static_cast<double>(bullet.moving.size());
+}
+BENCHMARK(BM_MissionBulletTuned);
 
 // The physics module's own step of the scene (Bullet, the transform sync and
 // the contact events), for reference.

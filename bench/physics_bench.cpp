@@ -2,6 +2,9 @@
 // dynamic bodies and 20 triggers, stepped through the engine's physics module
 // and, for comparison, the same world built and stepped in Bullet alone.
 // The bodies are thrown up again every 50 steps so that they stay awake.
+// BM_PhysicsStep_BulletBatched is the fair baseline: the statics merged into
+// one compound for solids and one for triggers, as the engine batches them,
+// with the same tuning and the same no-op profiler hooks.
 //
 // BM_PhysicsSync: the sync every step and query starts with, in a room of
 // 30 or 300 still colliders where a script moves one door between syncs. It
@@ -140,6 +143,70 @@ void BM_PhysicsStep_BulletAlone(benchmark::State& state) {
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_PhysicsStep_BulletAlone);
+
+void NoZone(const char*) {}
+void NoLeave() {}
+
+void BM_PhysicsStep_BulletBatched(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setForceUpdateAllAabbs(false);
+  btSetCustomEnterProfileZoneFunc(&NoZone);
+  btSetCustomLeaveProfileZoneFunc(&NoLeave);
+
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  btCompoundShape solids(true), triggers(true);
+  auto pose = [](eng::Vector3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); };
+  shapes.push_back(std::make_unique<btBoxShape>(btVector3(20, 0.5f, 20)));
+  solids.addChildShape(pose({0, -0.5f, 0}), shapes.back().get());
+  for (int i = 0; i < kStatics - 1; ++i) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f)));
+    solids.addChildShape(pose(FurnitureAt(i)), shapes.back().get());
+  }
+  for (int i = 0; i < kTriggers; ++i) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+    triggers.addChildShape(pose(TriggerAt(i)), shapes.back().get());
+  }
+  btCollisionObject batch[2];
+  btCompoundShape* batchShape[2] = {&solids, &triggers};
+  for (int i = 0; i < 2; ++i) {
+    batch[i].setCollisionShape(batchShape[i]);
+    batch[i].setFriction(0.6f);
+    batch[i].setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                               (i == 1 ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    batch[i].setActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(&batch[i], btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  }
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  for (int i = 0; i < kBodies; ++i) {
+    shapes.push_back(std::make_unique<btSphereShape>(0.25f));
+    btVector3 inertia;
+    shapes.back()->calculateLocalInertia(1, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, shapes.back().get(), inertia);
+    ci.m_startWorldTransform = pose(BodyAt(i));
+    ci.m_friction = 0.6f;
+    ci.m_linearSleepingThreshold = ci.m_angularSleepingThreshold = 0.1f;
+    bodies.push_back(std::make_unique<btRigidBody>(ci));
+    world.addRigidBody(bodies.back().get());
+  }
+  int step = 0;
+  for (auto _ : state) {
+    if (++step % kRelaunch == 0)
+      for (int i = 0; i < kBodies; ++i) {
+        eng::Vector3 v = Launch(i);
+        bodies[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+        bodies[i]->activate(true);
+      }
+    world.stepSimulation(kDt, 0, kDt);
+  }
+  for (auto& b : bodies) world.removeRigidBody(b.get());
+  for (auto& o : batch) world.removeCollisionObject(&o);
+}
+BENCHMARK(BM_PhysicsStep_BulletBatched);
 
 void BM_PhysicsSync(benchmark::State& state) {
   PhysicsWorld pw;

@@ -1,23 +1,32 @@
-// The settings store's reads and writes against a plain hash map of the same keys.
+// The settings store's reads and writes against a plain hash map of the same
+// keys. BM_SettingsRead and BM_SettingsWrite go the game's own way: through
+// the eng::Settings facade, to the store of a running engine's settings module.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/settings/Settings.h"
 
 namespace {
+
+// A running engine with the settings module on an in-memory store, as game code sees it.
+struct FacadeEngine {
+  eng::Engine engine;
+  FacadeEngine() { engine.AddModule(std::make_unique<eng::SettingsModule>(std::filesystem::path())); }
+};
 
 const std::string kKeys[] = {"LevelSelection", "dust_Level1", "dust_Level7", "dust_Level18", "DroneModelPrefs",
                              "ThisIsFake", "HealthAmount", "BettryAmountForPlayerPref"};
 
 void BM_SettingsRead(benchmark::State& state) {
-  eng::SettingsStore store;
-  for (auto& k : kKeys) store.SetInt(k, 1);
+  FacadeEngine e;
+  for (auto& k : kKeys) eng::Settings::SetInt(k, 1);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(store.GetInt(kKeys[i++ & 7]));
+    benchmark::DoNotOptimize(eng::Settings::GetInt(kKeys[i++ & 7]));
   }
 }
 BENCHMARK(BM_SettingsRead);
@@ -34,14 +43,14 @@ void BM_MapRead(benchmark::State& state) {
 BENCHMARK(BM_MapRead);
 
 void BM_SettingsWrite(benchmark::State& state) {
-  eng::SettingsStore store;
-  for (auto& k : kKeys) store.SetInt(k, 1);
+  FacadeEngine e;
+  for (auto& k : kKeys) eng::Settings::SetInt(k, 1);
   std::size_t i = 0;
   for (auto _ : state) {
-    store.SetInt(kKeys[i & 7], static_cast<int>(i));
+    eng::Settings::SetInt(kKeys[i & 7], static_cast<int>(i));
     ++i;
   }
-  benchmark::DoNotOptimize(store.GetInt(kKeys[0]));
+  benchmark::DoNotOptimize(eng::Settings::GetInt(kKeys[0]));
 }
 BENCHMARK(BM_SettingsWrite);
 

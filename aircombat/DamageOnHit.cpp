@@ -18,11 +18,12 @@ DH_COMPONENT(DamageOnHit) {
 void DamageOnHit::OnEnable() {
   spent_ = false;
   launched_ = false;
+  flies_ = Speed > 0 && !GetComponent<eng::Rigidbody>();
   eng::Pool().Despawn(&gameObject(), LifeTime);
 }
 
 void DamageOnHit::FixedUpdate() {
-  if (Speed <= 0 || GetComponent<eng::Rigidbody>()) return;
+  if (!flies_) return;
   eng::Transform& t = transform();
   if (!launched_) {
     // The owner is handed over after the spawn: its velocity is read here.

@@ -31,5 +31,6 @@ class DamageOnHit : public DamageBase {
  private:
   bool spent_ = false;
   bool launched_ = false;
+  bool flies_ = false;  // no body of its own: it moves itself
   eng::Vector3 velocity_{0, 0, 0};
 };

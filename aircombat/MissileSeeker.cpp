@@ -13,10 +13,13 @@ DH_COMPONENT(MissileSeeker) {
   t.field("TurnRate", &MissileSeeker::TurnRate);
 }
 
-void MissileSeeker::OnEnable() { speed_ = -1; }
+void MissileSeeker::OnEnable() {
+  speed_ = -1;
+  body_ = eng::Ref<eng::Rigidbody>(GetComponent<eng::Rigidbody>());
+}
 
 void MissileSeeker::FixedUpdate() {
-  auto* body = GetComponent<eng::Rigidbody>();
+  eng::Rigidbody* body = body_.get();
   if (!body) return;
   const float h = eng::Time::deltaTime();
   eng::Transform& t = transform();

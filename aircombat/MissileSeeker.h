@@ -16,5 +16,6 @@ class MissileSeeker : public WeaponBase {
   void FixedUpdate() override;
 
  private:
+  eng::Ref<eng::Rigidbody> body_;
   float speed_ = -1;  // -1, -2: before the launch push has landed
 };

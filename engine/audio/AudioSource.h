@@ -25,8 +25,9 @@ class AudioSource : public Component {
   bool mute = false;
   bool playOnAwake = true;
   float spatialBlend = 0;  // 0: flat; 1: quieter with distance from the listener and panned
-  float minDistance = 1;
-  float maxDistance = 500;
+  // Unset in a scene: full volume within 2 units, silent past 60 (a house's length).
+  float minDistance = 2;
+  float maxDistance = 60;
 
   void Play();     // from the start, or resumes a paused clip
   void Pause();    // holds the clip and every one-shot

@@ -46,7 +46,7 @@ class Rigidbody final : public Component {
 
   float mass = 1.f;           // kilograms; a dynamic body never goes below 1e-7
   float drag = 0.f;           // linear damping per second
-  float angularDrag = 0.05f;  // angular damping per second
+  float angularDrag = 0.1f;   // angular damping per second (unset: a spin dies down over some seconds)
   bool useGravity = true;
   // A kinematic body is moved only by its transform (or MovePosition /
   // MoveRotation); it pushes dynamic bodies and is never pushed.

@@ -14,7 +14,7 @@ class Light : public Component {
   LightType type = LightType::Directional;
   Color color{1, 1, 1, 1};
   float intensity = 1;
-  float range = 10;  // point lights: no light beyond this distance
+  float range = 8;  // point lights: no light beyond this distance (unset: about a room)
   bool shadows = false;  // directional: renderers that cast shadows darken what lies behind them from it
 };
 

@@ -225,8 +225,11 @@ def level_page(page):
 
 def unlock_board():
     board = picture("menu_board", (560, 340), (0.1, 0.1, 0.14, 0.96), border=4)
+    # Over a shade of the whole screen: the page behind is dimmed while the board is up.
     return {"name": "UnlockBoard", "active": False, "components": [
-        rect(0, 0, 560, 340), {"type": "Image", "sprite": board}], "children": [
+        FILL, {"type": "Image", "color": [0, 0, 0, 0.6]}], "children": [
+        {"name": "Card", "components": [rect(0, 0, 560, 340), {"type": "Image", "sprite": board,
+                                                                "raycastTarget": False}]},
         label("Title", 0, 110, 500, 60, "LEVEL LOCKED", 40),
         label("Hint", 0, 40, 500, 60, "Watch a video to open it now", 26, (0.85, 0.85, 0.9, 1)),
         button("UnlockButton", 0, -50, 340, 90, picture("menu_unlock", (340, 90), GREEN, "WATCH VIDEO"), []),
@@ -269,7 +272,7 @@ def drone_card(d):
     children.append({"name": "DroneLock%d" % d, "components": [
         FILL, {"type": "Image", "sprite": "menu_card_lock"}]})
     return {"name": "DroneCard%d" % d,
-            "components": [rect(CARD_X[d], 110, CARD_W, CARD_H), {"type": "Image", "sprite": card}],
+            "components": [rect(CARD_X[d], 50, CARD_W, CARD_H), {"type": "Image", "sprite": card}],
             "children": children}
 
 
@@ -289,7 +292,7 @@ def store_panel():
         label("Title", 0, 315, 600, 60, "DRONE STORE", 44),
         drone_card(0), drone_card(1), drone_card(2),
         {"name": "AltitudeSlider", "components": [
-            rect(-380, -200, 60, 240),
+            rect(-380, -235, 60, 150),
             {"type": "Slider", "minValue": -1, "maxValue": 1, "value": 0, "direction": "BottomToTop",
              "onValueChanged": [on(store + "/AltitudeSlider", "SliderScript", "ChangeCraft")]},
             {"type": "SliderScript", "SliderValue": store + "/AltitudeSlider"}]},

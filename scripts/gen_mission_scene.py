@@ -377,11 +377,11 @@ def canvas():
     def panel(i, text, shown):
         return {"name": "Insctruction%d" % i, "active": shown,
                 "components": [{"type": "UIRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-                                "anchoredPosition": [0, -20], "sizeDelta": [640, 90]},
+                                "anchoredPosition": [0, -20], "sizeDelta": [540, 80]},
                                {"type": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": False}],
                 "children": [{"name": "Text", "components": [
                     {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-30, -20]},
-                    {"type": "Text", "text": text, "fontSize": 26, "color": [1, 1, 1, 1],
+                    {"type": "Text", "text": text, "fontSize": 21, "color": [1, 1, 1, 1],
                      "alignment": "MiddleCenter", "raycastTarget": False}]}]}
 
     return {
@@ -395,7 +395,7 @@ def canvas():
             panel(2, "Fly over the green pad and press DROP.", False),
             {"name": "DropButton", "components": [
                 {"type": "UIRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
-                 "anchoredPosition": [-40, 40], "sizeDelta": [170, 170]},
+                 "anchoredPosition": [-30, 40], "sizeDelta": [160, 160]},
                 {"type": "Image", "color": [0.9, 0.35, 0.1, 0.9]},
                 {"type": "Button", "onClick": [
                     {"target": "/GameManager", "component": "RayCastingForDetect", "method": "DropButton"}]},
@@ -487,11 +487,11 @@ def add_cameras_and_guidance(objs):
     def call(component, method):
         return [{"target": "/CameraSwitch", "component": component, "method": method}]
 
-    # Left of the drop button, and under the advert buttons clear of the altitude slider.
+    # The slow button left of the drop button; the camera switch under the pause and refill buttons.
     by_name["Canvas"]["children"] += [
-        button("SlowButton", "guide_cam_button", [1, 0], [1, 0], [-230, 40], [150, 150],
+        button("SlowButton", "guide_cam_button", [1, 0], [1, 0], [-220, 40], [130, 130],
                {"onPointerDown": call("TimeCam", "CamBtnPress"), "onPointerUp": call("TimeCam", "CamBtnUp")}),
-        button("CamSwitchButton", "guide_switch_button", [1, 1], [1, 1], [-130, -160], [150, 90],
+        button("CamSwitchButton", "guide_switch_button", [1, 1], [1, 1], [-20, -165], [150, 66],
                {"onClick": call("SwitchingCamera", "SwitchCamInSide")}),
         repair_button(),
     ]

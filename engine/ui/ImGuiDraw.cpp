@@ -2,7 +2,6 @@
 #include <imgui.h>
 
 #include <cmath>
-#include <cstring>
 #include <string_view>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -79,7 +78,8 @@ class ImGuiTextCache {
     const std::size_t slot = next_++;
     if (slot == entries_.size()) entries_.emplace_back();
     Entry& en = entries_[slot];
-    const ImVec4 clip = dl->_CmdHeader.ClipRect;
+    const ImVec2 clipMin = dl->GetClipRectMin(), clipMax = dl->GetClipRectMax();
+    const ImVec4 clip(clipMin.x, clipMin.y, clipMax.x, clipMax.y);
     const std::string_view text(b, static_cast<std::size_t>(e - b));
     // The string first: it is what changes when anything does.
     const bool same = en.text == text && en.size == size && en.pos.x == pos.x && en.pos.y == pos.y && en.col == col &&
@@ -105,11 +105,11 @@ class ImGuiTextCache {
     // The same as last frame: drawn once more and kept, unless ImGui had to
     // begin a draw command of its own for it.
     const int v0 = dl->VtxBuffer.Size, i0 = dl->IdxBuffer.Size, cmds = dl->CmdBuffer.Size;
-    const unsigned base = dl->_VtxCurrentIdx;
     const unsigned offset = cmds > 0 ? dl->CmdBuffer.back().VtxOffset : 0;
+    // Indices count from the current command's first vertex.
+    const unsigned base = static_cast<unsigned>(v0) - offset;
     dl->AddText(font, size, pos, col, b, e, wrap);
-    en.valid = dl->CmdBuffer.Size == cmds && (cmds == 0 || dl->CmdBuffer.back().VtxOffset == offset) &&
-               dl->_VtxCurrentIdx - base == static_cast<unsigned>(dl->VtxBuffer.Size - v0);
+    en.valid = cmds > 0 && dl->CmdBuffer.Size == cmds && dl->CmdBuffer.back().VtxOffset == offset;
     if (!en.valid) return;
     en.vtx.assign(dl->VtxBuffer.Data + v0, dl->VtxBuffer.Data + dl->VtxBuffer.Size);
     en.idx.resize(static_cast<std::size_t>(dl->IdxBuffer.Size - i0));
@@ -141,13 +141,12 @@ class ImGuiTextCache {
   static void Replay(ImDrawList* dl, const Entry& en) {
     const int nv = static_cast<int>(en.vtx.size()), ni = static_cast<int>(en.idx.size());
     if (nv == 0) return;  // wholly clipped away last time too
+    // Only ImGui's public drawing calls: reserve, then write each vertex and index.
     dl->PrimReserve(ni, nv);
-    const unsigned base = dl->_VtxCurrentIdx;  // after the reserve, which may start a new command
-    std::memcpy(dl->_VtxWritePtr, en.vtx.data(), sizeof(ImDrawVert) * en.vtx.size());
-    for (int k = 0; k < ni; ++k) dl->_IdxWritePtr[k] = static_cast<ImDrawIdx>(base + en.idx[static_cast<std::size_t>(k)]);
-    dl->_VtxWritePtr += nv;
-    dl->_IdxWritePtr += ni;
-    dl->_VtxCurrentIdx += static_cast<unsigned>(nv);
+    // After the reserve, which may start a new command: indices count from its first vertex.
+    const unsigned base = static_cast<unsigned>(dl->VtxBuffer.Size - nv) - dl->CmdBuffer.back().VtxOffset;
+    for (int k = 0; k < ni; ++k) dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + en.idx[static_cast<std::size_t>(k)]));
+    for (const ImDrawVert& v : en.vtx) dl->PrimWriteVtx(v.pos, v.uv, v.col);
   }
 
   std::vector<Entry> entries_;

@@ -99,6 +99,7 @@ void TourPilot::Start() {
     for (int d = 0; d < tour::kLevels && replayLevels; ++d)
       if (!tour::IsBonus(d)) plan_.push_back({d, false});
   }
+  unlvlsBefore_ = eng::Settings::GetInt(tour::kUnlvls);
   Say("plan: " + std::to_string(plan_.size()) + " visits");
 }
 
@@ -262,9 +263,11 @@ void TourPilot::CheckAndFinish() {
       return;
     }
   }
+  // "unlvls" only ever rises: to the highest level completed, or it stays where the store had it.
   const int unlvls = eng::Settings::GetInt(tour::kUnlvls);
-  if (highest_ >= 0 && unlvls != highest_) {
-    Fail("\"unlvls\" is " + std::to_string(unlvls) + ", the highest level completed " + std::to_string(highest_));
+  const int expected = std::max(highest_, unlvlsBefore_);
+  if (unlvls != expected) {
+    Fail("\"unlvls\" is " + std::to_string(unlvls) + ", expected " + std::to_string(expected));
     return;
   }
   Say("stored stars and \"unlvls\" " + std::to_string(unlvls) + " match the run");

@@ -82,6 +82,7 @@ class TourPilot : public Pilot {
   float stageSince_ = 0;
   std::map<int, int> stars_;
   int highest_ = -1;
+  int unlvlsBefore_ = 0;  // as the store had it when the pilot began
 
   // The current visit.
   eng::Ref<kontroller> drone_;

@@ -439,7 +439,9 @@ def item(kind, x, z, surface, name=None):
     highlight = shape("highlight", "Sphere", (0, 0, 0), (glow, glow, glow), "rt_highlight", shadows=False)
     highlight["active"] = False
     return {"name": name or kind, "tag": "pick", "position": [x, on(surface, size[1]), z],
-            "components": [{"type": "BoxCollider", "size": list(size)}],
+            # A body of its own (held still until picked): the magnet meets each item apart from the furniture.
+            "components": [{"type": "BoxCollider", "size": list(size)},
+                           {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
             "children": [highlight] + parts}
 
 

@@ -22,6 +22,7 @@ DH_COMPONENT(TourPilot) {
   t.base<Pilot>();
   t.field("level", &TourPilot::level);
   t.field("replayLevels", &TourPilot::replayLevels);
+  t.field("replayOnly", &TourPilot::replayOnly);
   t.method("PlayLevel", &TourPilot::PlayLevel);
 }
 
@@ -95,7 +96,7 @@ void TourPilot::Start() {
   if (level >= 0) {
     plan_.push_back({level, false});
   } else {
-    plan_.push_back({0, true});
+    if (!replayOnly) plan_.push_back({0, true});
     for (int d = 0; d < tour::kLevels && replayLevels; ++d)
       if (!tour::IsBonus(d)) plan_.push_back({d, false});
   }

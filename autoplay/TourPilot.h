@@ -35,6 +35,7 @@ class TourPilot : public Pilot {
 
   int level = -1;  // -1: the whole plan; 0..23 a normal level: just that one
   bool replayLevels = true;  // the whole plan replays each normal level from the menu after the visit
+  bool replayOnly = false;   // the whole plan without its first visit (tests)
 
   void PlayLevel(int l) { level = l; }
   void Start() override;

@@ -3,6 +3,7 @@
 // frame of the game against a Bullet step of the same world.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,21 @@ struct SkipStaticPairs : btOverlapFilterCallback {
   }
 };
 
+// The drone: the body on or under the object tagged "Player".
+inline bool IsPlayer(eng::GameObject& go) {
+  for (eng::Transform* t = &go.transform(); t; t = t->parent())
+    if (t->gameObject().CompareTag("Player")) return true;
+  return false;
+}
+
+inline void NoZone(const char*) {}
+inline void NoLeave() {}
+
 // The scene's physics world, rebuilt in Bullet: every live box collider with
 // its world pose and scaled size, dynamic where the scene gives it a body.
+// Tuned (the fair baseline): as the engine tunes its own world,
+// forceUpdateAllAabbs off, static colliders merged into one compound for
+// solids and one for triggers, asleep, the same no-op profiler hooks.
 struct BulletWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -42,11 +56,21 @@ struct BulletWorld {
   std::vector<std::unique_ptr<btBoxShape>> shapes;
   std::vector<std::unique_ptr<btDefaultMotionState>> motions;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btRigidBody*> moving;  // dynamic
+  std::unique_ptr<btCompoundShape> batch[2];
+  std::unique_ptr<btCollisionObject> batchObject[2];
   SkipStaticPairs filter;
+  float dt;
 
-  explicit BulletWorld(eng::Engine& engine) {
+  BulletWorld(eng::Engine& engine, bool tuned, float dt) : dt(dt) {
     world.setGravity({0, -9.81f, 0});
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    if (tuned) {
+      world.setForceUpdateAllAabbs(false);
+      btSetCustomEnterProfileZoneFunc(&NoZone);
+      btSetCustomLeaveProfileZoneFunc(&NoLeave);
+      for (auto& b : batch) b = std::make_unique<btCompoundShape>(true);
+    }
     std::vector<eng::BoxCollider*> colliders;
     for (eng::GameObject* root : engine.world().roots()) Collect(*root, colliders);
     for (eng::BoxCollider* c : colliders) {
@@ -56,21 +80,49 @@ struct BulletWorld {
       shapes.push_back(std::make_unique<btBoxShape>(B(glm::abs(half))));
       const eng::Quaternion q = t.rotation();
       btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), B(t.TransformPoint(c->center)));
+      eng::Rigidbody* rb = c->attachedRigidbody();
+      if (tuned && !rb) {
+        batch[c->isTrigger ? 1 : 0]->addChildShape(pose, shapes.back().get());
+        continue;
+      }
       motions.push_back(std::make_unique<btDefaultMotionState>(pose));
-      eng::Rigidbody* rb = c->GetComponent<eng::Rigidbody>();
       const float mass = rb && !rb->isKinematic ? rb->mass : 0.f;
       btVector3 inertia(0, 0, 0);
       if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
       btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), shapes.back().get(), inertia);
       auto body = std::make_unique<btRigidBody>(info);
       if (c->isTrigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      if (rb && rb->isKinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+      }
       world.addRigidBody(body.get());
       if (rb && !rb->useGravity) body->setGravity({0, 0, 0});
+      if (mass > 0 && IsPlayer(rb->gameObject())) moving.push_back(body.get());
       bodies.push_back(std::move(body));
+    }
+    if (tuned)
+      for (int i = 0; i < 2; ++i) {
+        batchObject[i] = std::make_unique<btCollisionObject>();
+        batchObject[i]->setCollisionShape(batch[i].get());
+        batchObject[i]->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                          (i == 1 ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        batchObject[i]->setActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(batchObject[i].get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      }
+  }
+  // The drone pushed as it flies: a velocity set each step.
+  void Fly(int step) {
+    const float t = static_cast<float>(step) * dt;
+    for (btRigidBody* b : moving) {
+      b->setLinearVelocity(btVector3(std::cos(t * 1.5708f), 0.4f * std::sin(t * 1.0472f), std::sin(t * 1.5708f)));
+      b->activate(true);
     }
   }
   ~BulletWorld() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& o : batchObject)
+      if (o) world.removeCollisionObject(o.get());
   }
 };
 

@@ -28,7 +28,6 @@
 //   BM_MissionPhysicsStep  the physics module's own step (sync, Bullet, write
 //                          back, events), for reference.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -37,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "BulletWorld.h"
 #include "engine/app/App.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Engine.h"
@@ -150,119 +150,9 @@ void BM_MissionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrame)->ArgName("state")->Arg(kFlying)->Arg(kIdle)->Arg(kFailed);
 
-void Collect(eng::GameObject& go, std::vector<eng::BoxCollider*>& out) {
-  if (!go.activeInHierarchy()) return;
-  for (auto* c : go.GetComponents<eng::BoxCollider>())
-    if (c->enabled()) out.push_back(c);
-  for (eng::Transform* ch : go.transform().children()) Collect(ch->gameObject(), out);
-}
-
-btVector3 B(eng::Vector3 v) { return {v.x, v.y, v.z}; }
-
-// Pairs of two static colliders never touch anything that moves: left out,
-// as the engine's world leaves them out.
-struct SkipStaticPairs : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
-    auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
-    return !(oa->isStaticObject() && ob->isStaticObject());
-  }
-};
-
-// The drone: the body on or under the object tagged "Player".
-bool IsPlayer(eng::GameObject& go) {
-  for (eng::Transform* t = &go.transform(); t; t = t->parent())
-    if (t->gameObject().CompareTag("Player")) return true;
-  return false;
-}
-
-void NoZone(const char*) {}
-void NoLeave() {}
-
-// The scene's physics world, rebuilt in Bullet: every live box collider with
-// its world pose and scaled size, dynamic where the scene gives it a body.
-// Tuned: as the engine's own world is (see the file's head).
-struct BulletMission {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::vector<std::unique_ptr<btBoxShape>> shapes;
-  std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::vector<btRigidBody*> moving;  // dynamic
-  std::unique_ptr<btCompoundShape> batch[2];
-  std::unique_ptr<btCollisionObject> batchObject[2];
-  SkipStaticPairs filter;
-
-  BulletMission(eng::Engine& engine, bool tuned) {
-    world.setGravity({0, -9.81f, 0});
-    world.getPairCache()->setOverlapFilterCallback(&filter);
-    if (tuned) {
-      world.setForceUpdateAllAabbs(false);
-      btSetCustomEnterProfileZoneFunc(&NoZone);
-      btSetCustomLeaveProfileZoneFunc(&NoLeave);
-      for (auto& b : batch) b = std::make_unique<btCompoundShape>(true);
-    }
-    std::vector<eng::BoxCollider*> colliders;
-    for (eng::GameObject* root : engine.world().roots()) Collect(*root, colliders);
-    for (eng::BoxCollider* c : colliders) {
-      const eng::Transform& t = c->transform();
-      const eng::Vector3 scale = t.lossyScale();
-      const eng::Vector3 half = c->size.get() * scale * 0.5f;
-      shapes.push_back(std::make_unique<btBoxShape>(B(glm::abs(half))));
-      const eng::Quaternion q = t.rotation();
-      btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), B(t.TransformPoint(c->center)));
-      eng::Rigidbody* rb = c->attachedRigidbody();
-      if (tuned && !rb) {
-        batch[c->isTrigger ? 1 : 0]->addChildShape(pose, shapes.back().get());
-        continue;
-      }
-      motions.push_back(std::make_unique<btDefaultMotionState>(pose));
-      const float mass = rb && !rb->isKinematic ? rb->mass : 0.f;
-      btVector3 inertia(0, 0, 0);
-      if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
-      btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), shapes.back().get(), inertia);
-      auto body = std::make_unique<btRigidBody>(info);
-      if (c->isTrigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      if (rb && rb->isKinematic) {
-        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body->setActivationState(DISABLE_DEACTIVATION);
-      }
-      world.addRigidBody(body.get());
-      if (rb && !rb->useGravity) body->setGravity({0, 0, 0});
-      if (mass > 0 && IsPlayer(rb->gameObject())) moving.push_back(body.get());
-      bodies.push_back(std::move(body));
-    }
-    if (tuned)
-      for (int i = 0; i < 2; ++i) {
-        batchObject[i] = std::make_unique<btCollisionObject>();
-        batchObject[i]->setCollisionShape(batch[i].get());
-        batchObject[i]->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                                          (i == 1 ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        batchObject[i]->setActivationState(ISLAND_SLEEPING);
-        world.addCollisionObject(batchObject[i].get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-      }
-  }
-  // The drone pushed as it flies: a velocity set each step.
-  void Fly(int step) {
-    const float t = static_cast<float>(step) * kDt;
-    for (btRigidBody* b : moving) {
-      b->setLinearVelocity(btVector3(std::cos(t * 1.5708f), 0.4f * std::sin(t * 1.0472f), std::sin(t * 1.5708f)));
-      b->activate(true);
-    }
-  }
-  ~BulletMission() {
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    for (auto& o : batchObject)
-      if (o) world.removeCollisionObject(o.get());
-  }
-};
-
 void BM_MissionBulletStep(benchmark::State& state) {
   MissionRun run;
-  BulletMission bullet(*run.engine, false);
+  bench::BulletWorld bullet(*run.engine, false, kDt);
   for (auto _ : state) bullet.world.stepSimulation(kDt, 0, kDt);
   state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
 }
@@ -270,7 +160,7 @@ BENCHMARK(BM_MissionBulletStep);
 
 void BM_MissionBulletTuned(benchmark::State& state) {
   MissionRun run;
-  BulletMission bullet(*run.engine, true);
+  bench::BulletWorld bullet(*run.engine, true, kDt);
   int step = 0;
   for (auto _ : state) {
     bullet.Fly(step++);

@@ -9,6 +9,8 @@
 //                       its sync and events, the interface and the render phase.
 //   BM_TourBulletStep   one stepSimulation of a plain Bullet world rebuilt from
 //                       the scene's live box colliders and bodies.
+//   BM_TourBulletTuned  the same world tuned as the engine tunes its own (the
+//                       fair baseline), the drone's body pushed every step.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -88,10 +90,25 @@ BENCHMARK(BM_TourFrame)->ArgName("flying")->Arg(1)->Arg(0);
 
 void BM_TourBulletStep(benchmark::State& state) {
   TourRun run;
-  bench::BulletWorld bullet(*run.engine);
+  bench::BulletWorld bullet(*run.engine, false, kDt);
   for (auto _ : state) bullet.world.stepSimulation(kDt, 0, kDt);
   state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
 }
 BENCHMARK(BM_TourBulletStep);
+
+// The fair baseline: the same world tuned as the engine tunes its own, the
+// drone's body pushed every step as the flying drone is.
+void BM_TourBulletTuned(benchmark::State& state) {
+  TourRun run;
+  bench::BulletWorld bullet(*run.engine, true, kDt);
+  int step = 0;
+  for (auto _ : state) {
+    bullet.Fly(step++);
+    bullet.world.stepSimulation(kDt, 0, kDt);
+  }
+  state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
+  state.counters["moving"] = static_cast<double>(bullet.moving.size());
+}
+BENCHMARK(BM_TourBulletTuned);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/GUI.h"
 #include "roomtour/TourStore.h"
 
 DH_COMPONENT(kontroller) {
@@ -77,6 +78,18 @@ DH_COMPONENT(kontroller) {
   t.method("NextButton", &kontroller::NextButton);
   t.method("MakeActiveObject", &kontroller::MakeActiveObject);
   t.method("BetteryFull", &kontroller::BetteryFull);
+  for (auto [name, field] : {std::pair{"bgbg", &kontroller::bgbg}, {"time_bg", &kontroller::time_bg},
+                             {"power_bg", &kontroller::power_bg}, {"Health_bg", &kontroller::Health_bg},
+                             {"star_bg", &kontroller::star_bg}, {"otp_bg", &kontroller::otp_bg},
+                             {"searching", &kontroller::searching}, {"wrong_item", &kontroller::wrong_item},
+                             {"drop_to_target", &kontroller::drop_to_target}, {"to", &kontroller::to},
+                             {"mc", &kontroller::mc}, {"alc", &kontroller::alc}, {"gp", &kontroller::gp}})
+    t.field(name, field).required();
+  t.field("ls", &kontroller::ls).required();
+  t.field("menu_btn", &kontroller::menu_btn).required();
+  t.field("resume_btn", &kontroller::resume_btn).required();
+  t.field("native_width", &kontroller::native_width);
+  t.field("native_height", &kontroller::native_height);
 }
 
 const kontroller::Model kontroller::kModels[5] = {
@@ -658,4 +671,71 @@ eng::Routine kontroller::falsi() {
 eng::Routine kontroller::gaib_karo() {
   co_await eng::WaitForSeconds{kBonusReceiverStays};
   SetShown(ChildOf(bonus_rec.get(), desi_lvl - 1), false);
+}
+
+// ---------------------------------------------------------------- heads-up display
+
+std::string kontroller::ClockText(float seconds) {
+  const int minutes = static_cast<int>(std::floor(seconds / 60));
+  const int rest = static_cast<int>(std::floor(std::fmod(seconds, 60.f)));
+  return "0" + std::to_string(minutes) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+namespace {
+void Draw(const eng::Rect& r, const eng::Asset<eng::Picture>& p) {
+  if (p) eng::GUI::DrawTexture(r, p);
+}
+// A picture at its own size, its left edge at x.
+void DrawAt(float x, float y, const eng::Asset<eng::Picture>& p, bool centred) {
+  if (!p) return;
+  const float w = static_cast<float>(p->width), h = static_cast<float>(p->height);
+  eng::GUI::DrawTexture({centred ? x - static_cast<float>(p->width / 2) : x, y, w, h}, p);
+}
+}  // namespace
+
+void kontroller::OnGUI() {
+  tour::UseCanvas(native_width, native_height);
+  // The first that applies is all that is drawn.
+  if (isgo) {
+    Draw({507, 350, 266, 73}, to);
+    return;
+  }
+  if (isgp) {
+    if (gp) DrawAt(640, 400 - static_cast<float>(gp->height / 2), gp, true);
+    if (eng::GUI::Button({367, 420, 233, 76}, "", menu_btn)) eng::SceneManager::LoadScene("menu");
+    if (eng::GUI::Button({680, 420, 233, 76}, "", resume_btn)) {
+      isgp = false;
+      eng::Time::SetTimeScale(1);
+    }
+    return;
+  }
+  if (infoo_show) {
+    if (als) Draw({412, 350, 456, 66}, alc);
+    else if (mcmc) Draw({479, 350, 323, 65}, mc);
+    else if (desi_lvl >= 0 && static_cast<std::size_t>(desi_lvl) < otps.size())
+      DrawAt(640, 450, otps[static_cast<std::size_t>(desi_lvl)], true);
+    return;
+  }
+  if (can_play) TopBar();
+}
+
+void kontroller::TopBar() {
+  const float t = static_cast<std::size_t>(desi_lvl) < taem.size() ? taem[static_cast<std::size_t>(desi_lvl)] : 0;
+  Draw({340, 90, 640, 53}, bgbg);
+  Draw({360, 100, 30, 33}, time_bg);
+  eng::GUI::Label({400, 105, 100, 33}, ClockText(t), ls);
+  Draw({500, 100, 33, 33}, power_bg);
+  eng::GUI::Label({543, 105, 100, 33}, std::to_string(std::lround(btry)) + "%", ls);
+  Draw({874, 100, 33, 33}, Health_bg);
+  eng::GUI::Label({908, 105, 100, 33}, std::to_string(eng::Settings::GetInt(tour::kHealthAmount)) + "%", ls);
+  Draw({640, 100, 34, 33}, star_bg);
+  eng::GUI::Label({680, 105, 100, 33}, std::to_string(tstars), ls);
+  Draw({760, 100, 31, 33}, otp_bg);
+  eng::GUI::Label({802, 105, 100, 33}, otp, ls);
+  // The prompt blinks half a second on, half off, and only in normal missions.
+  if (bonus || static_cast<long>(std::floor(mana)) % 2 != 0 || eng::Time::timeScale() == 0) return;
+  eng::GameObject* carried = cobj.get();
+  if (carried && Contains(carried->name(), otp)) Draw({391, 30, 498, 32}, drop_to_target);
+  else if (carried) Draw({567, 27, 145, 42}, wrong_item);
+  else Draw({560, 30, 159, 39}, searching);
 }

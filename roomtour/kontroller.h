@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Material.h"
+#include "engine/ui/GUIStyle.h"
 #include "engine/ui/Picture.h"
 
 class kontroller : public eng::Component {
@@ -119,6 +120,7 @@ class kontroller : public eng::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnGUI() override;  // the heads-up display
 
   // Operations.
   void pakro(eng::GameObject* cheez);
@@ -157,4 +159,16 @@ class kontroller : public eng::Component {
   void Stars();  // stars, stored stars, "unlvls", play off and falsi: the common start of both completions
   bool DropInput() const;
   bool CameraInput() const;
+  void TopBar();
+
+ public:
+  // The heads-up display's pictures and styles (scene), on a 1280 x 800 canvas.
+  eng::Asset<eng::Picture> bgbg, time_bg, power_bg, Health_bg, star_bg, otp_bg;
+  eng::Asset<eng::Picture> searching, wrong_item, drop_to_target;  // the blinking prompt
+  eng::Asset<eng::Picture> to, mc, alc, gp;  // game over, mission complete, all cleared, pause panel
+  eng::Asset<eng::GUIStyle> ls, menu_btn, resume_btn;
+  float native_width = 1280;
+  float native_height = 800;
+  // The clock as the display writes it: minutes and seconds, "03:01".
+  static std::string ClockText(float seconds);
 };

@@ -601,7 +601,13 @@ def drone_model(n):
              "bonus_obj": "/BonusItems", "bonus_rec": "/BonusReceivers", "chain": path + "/hook",
              "smaster": "/Sounds/SoundMaster", "cb_cam": "/Rig%d" % n, "mat": "rt_fade", "mcam": "/Sounds/Ambience",
              "drop": "drop", "pick": "pick", "galat": "wrong",
-             "otps": ["rt_otp_%d" % d for d in range(24)]},
+             "otps": ["rt_otp_%d" % d for d in range(24)],
+             # The display: pictures drawn by scripts/gen_roomtour_pictures.py, styles here.
+             "bgbg": "rt_bgbg", "time_bg": "rt_time_bg", "power_bg": "rt_power_bg", "Health_bg": "rt_health_bg",
+             "star_bg": "rt_star_bg", "otp_bg": "rt_otp_bg", "searching": "rt_searching",
+             "wrong_item": "rt_wrong_item", "drop_to_target": "rt_drop_to_target", "to": "rt_to", "mc": "rt_mc",
+             "alc": "rt_alc", "gp": "rt_gp", "ls": "rt_hud_ls", "menu_btn": "rt_menu_btn",
+             "resume_btn": "rt_resume_btn"},
             {"type": "TourLift"},
         ],
         "children": ch,
@@ -663,6 +669,17 @@ def pictures():
         panel("rt_otp_%d" % d, (640, 110), "#8a5a00e6", "BONUS %d:  bring the %s to %s" % (d + 1, BONUS_TEXT[d].upper(), where),
               font=28)
     panel("rt_pause_button", (76, 76), "#20262ee0", "II", font=34)
+    # The pause panel's buttons and the display's text style.
+    for name, text, fill in [("rt_hud_menu", "MENU", "#c0392bff"), ("rt_hud_resume", "RESUME", "#27ae60ff")]:
+        for state, shade in [("normal", fill), ("hover", fill[:-2] + "d0"), ("active", fill[:-2] + "a0")]:
+            panel("%s_%s" % (name, state), (233, 76), shade, text, font=30)
+        write_text("styles/%s_btn.yaml" % name.replace("rt_hud_", "rt_"), [
+            "# A picture button of the pause panel.",
+            "normal: {background: %s_normal}" % name, "hover: {background: %s_hover}" % name,
+            "active: {background: %s_active}" % name])
+    write_text("styles/rt_hud_ls.yaml", ["# The display's texts: the clock, battery, health, stars and the wanted kind.",
+                                         "fontSize: 24", "alignment: MiddleLeft", "wordWrap: false",
+                                         "normal:", "  textColor: [1, 1, 1, 1]"])
     panel("rt_drop_button", (150, 150), "#e0602ad0", "DROP", font=34)
     panel("rt_cam_button", (120, 120), "#2f6fbfd0", "CAM", font=28)
 

@@ -11,7 +11,8 @@ void Pilot::Awake() {
   input_.say = [this](const std::string& what) { Say(what); };
 }
 
-void Pilot::Say(const std::string& what) const { Debug::Log(std::string(logName()) + ": " + what); }
+// The pilot's lines are the demo's narration: they reach the terminal.
+void Pilot::Say(const std::string& what) const { Debug::LogNotice(std::string(logName()) + ": " + what); }
 
 void Pilot::Fail(const std::string& why) {
   if (finished_) return;

@@ -21,7 +21,7 @@ class Pilot : public eng::Component {
   bool finished() const { return finished_; }  // done or given up
   const std::string& failure() const { return failure_; }
 
-  // A log line "<log name>: what".
+  // A line of the demo's narration (the terminal and the log): "<log name>: what".
   void Say(const std::string& what) const;
   // Gives up: lets go of the controls, reports "<log name>: gave up: why".
   void Fail(const std::string& why);

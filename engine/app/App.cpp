@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
-
 #include <iostream>
 
 #include "engine/app/Command.h"
@@ -85,10 +85,10 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
 
   a.add_option("--scene", o.scene, "scene to start in (default: the first of content/scenes.yaml)")
       ->type_name("NAME")->group(run);
-  a.add_option_function<int>("--frames", [&o](const int& n) { o.frames = n; }, "stop after N frames")
+  a.add_option_function<int>("--frames", [&o](const int& n) { o.frames = n; }, "end the run after N frames (headless or in a window)")
       ->type_name("N")->check(NonNegative<int>())->group(run);
   a.add_option_function<double>("--seconds", [&o](const double& s) { o.seconds = s; },
-                                "stop after S seconds of frame time")
+                                "end the run after S seconds of frame time")
       ->type_name("S")->check(NonNegative<double>())->check(PlayLength())->group(run);
   a.add_option_function<std::uint64_t>("--seed", [&o](const std::uint64_t& s) { o.seed = s; },
                                        "seed the randomness (runs repeat exactly)")
@@ -98,11 +98,11 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
   a.add_option("--content", o.contentDir, "content folder (default: the game's content/)")->type_name("DIR")->group(run);
   a.add_option("--input", o.inputFile, "scripted input timeline to play (see README)")->type_name("FILE")->group(run);
   a.add_option("--record", o.recordFile, "write this run's input as a timeline")->type_name("FILE")->group(run);
-  a.add_option("--log", o.logFile, "development log to FILE (\"-\": standard error)")->type_name("FILE")->group(run);
+  a.add_option("--log", o.logFile, "append the development log to FILE (\"-\": standard error)")->type_name("FILE")->group(run);
   a.add_flag("--dev", o.dev, "development shortcuts on")->group(run);
 
   a.add_flag("--headless", o.headless, "no window: fixed frame time, scripted input, log transcript")->group(headless);
-  a.add_option("--dt", o.dt, "headless frame time (default 0.02)")
+  a.add_option("--dt", o.dt, "frame time of a headless or --screenshot run (default 0.02)")
       ->type_name("SECONDS")
       ->check(CLI::Validator(
           [](std::string& v) -> std::string {
@@ -112,9 +112,9 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
           },
           "", ""))
       ->group(headless);
-  a.add_option("--ads", o.ads, "headless adverts: watched to the end or skipped (default watch)")
+  a.add_option("--ads", o.ads, "headless only: every rewarded advert watched or skipped (default watch)")
       ->type_name("watch|skip")->check(OneOf({"watch", "skip"}, "watch or skip"))->group(headless);
-  a.add_option("--ad-delay", o.adDelay, "seconds an advert takes headless (default 1)")->type_name("S")->group(headless);
+  a.add_option("--ad-delay", o.adDelay, "seconds a rewarded advert runs (default 1)")->type_name("S")->group(headless);
 
   a.add_option_function<std::string>(
        "--size",
@@ -132,13 +132,15 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
           "", ""))
       ->group(window);
   a.add_flag("--fullscreen", o.fullscreen, "start fullscreen")->group(window);
-  a.add_option("--screenshot", o.screenshot, "with --frames N: write a PNG of frame N and quit (frames of --dt each)")
+  a.add_option("--screenshot", o.screenshot, "write a PNG of the run's last frame (that of --frames N or --seconds S, else the first) and quit; frames of --dt each")
       ->type_name("FILE")->group(window);
 
-  CLI::Option* demoFlag = a.add_flag("--demo", o.demo, "the autoplay pilot plays a whole cycle")->group(demo);
+  CLI::Option* demoFlag =
+      a.add_flag("--demo", o.demo, "the autoplay pilot plays a whole cycle and tells the terminal what it does")
+          ->group(demo);
   a.add_option("--wing", o.demoWing, "with --demo: the demo of that wing of the game (roomtour)")
       ->type_name("NAME")->needs(demoFlag)->group(demo);
-  a.add_option_function<int>("--level", [&o](const int& n) { o.demoLevel = n; }, "with --demo: play level N")
+  a.add_option_function<int>("--level", [&o](const int& n) { o.demoLevel = n; }, "with --demo: the level it plays")
       ->type_name("N")->group(demo);
 
   a.add_option("--channel", o.channel, "the distribution channel the host reports (default Other)")
@@ -174,6 +176,30 @@ void CollectWords(const CLI::App& c, std::vector<std::string>& words) {
 }
 
 }  // namespace
+
+std::optional<std::string> Refusal(const Options& o) {
+  auto given = [&o](const char* name) { return std::find(o.given.begin(), o.given.end(), name) != o.given.end(); };
+  if (o.subcommand) {
+    const std::vector<std::string> uses = o.subcommand->Uses();
+    for (const std::string& g : o.given)
+      if (std::find(uses.begin(), uses.end(), g) == uses.end())
+        return g + " does not apply to 'dronehouse " + o.command.front() + "'";
+    return std::nullopt;
+  }
+  if (o.demoLevel && !o.demo) return std::string("--level says which level the demo plays: it needs --demo");
+  if (o.headless) {
+    for (const char* name : {"--screenshot", "--fullscreen"})
+      if (given(name)) return std::string(name) + " needs a window; a --headless run has none";
+  } else {
+    if (given("--ads"))
+      return std::string("--ads is for --headless runs; in a window an advert is a screen the player closes");
+    if (given("--dt") && o.screenshot.empty())
+      return std::string("--dt is for --headless and --screenshot runs; a window otherwise runs at the real frame time");
+  }
+  if (!o.screenshot.empty() && ((o.frames && *o.frames == 0) || (o.seconds && *o.seconds * 1.0 < o.dt * 0.5)))
+    return std::string("--screenshot needs a run of at least one frame");
+  return std::nullopt;
+}
 
 std::string HelpText() {
   Options o;

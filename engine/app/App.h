@@ -45,6 +45,10 @@ struct Options {
 // subcommand, as `--name value` or `--name=value`; a repeated option's last
 // value holds. Returns an error message, or nothing.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& out);
+// Why the options cannot be honoured together as given (the program then
+// exits 2 without running), or nothing: an option no part of the run would
+// read is refused, never ignored.
+std::optional<std::string> Refusal(const Options& o);
 // The program's --help.
 std::string HelpText();
 int Main(int argc, char** argv);

@@ -8,6 +8,7 @@
 
 #include "engine/app/Command.h"
 #include "engine/app/Demo.h"
+#include "engine/app/RunLog.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -50,27 +51,6 @@ struct TempDir {
 
 fs::path DataDir(const Options& o) { return o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir); }
 
-// Headless runs log to standard error; a player's run to a file in the data
-// folder. --log FILE (or "-") says otherwise.
-bool SetUpLog(const Options& o, bool windowed, std::ostream& err) {
-  std::string target = o.logFile;
-  if (target.empty() && windowed) {
-    std::error_code ec;
-    fs::create_directories(DataDir(o), ec);
-    target = (DataDir(o) / "dronehouse.log").string();
-  }
-  if (target.empty() || target == "-") {
-    Log::ToStderr(true);
-    return true;
-  }
-  if (!Log::ToFile(target)) {
-    err << "dronehouse: cannot write the log to " << target << "\n";
-    return false;
-  }
-  Log::ToStderr(false);
-  return true;
-}
-
 }  // namespace
 
 void InstallModules(Engine& engine, const Options& o, bool windowed) {
@@ -93,6 +73,10 @@ void InstallModules(Engine& engine, const Options& o, bool windowed) {
 }
 
 int Run(const Options& given, std::ostream& out, std::ostream& err) {
+  if (auto why = Refusal(given)) {
+    err << "dronehouse: " << *why << "\n";
+    return 2;
+  }
   if (given.subcommand) return given.subcommand->Run(given, out, err);
   // The demo keeps its progress in a folder of its own unless told otherwise:
   // its unlocks are no player's.
@@ -104,7 +88,8 @@ int Run(const Options& given, std::ostream& out, std::ostream& err) {
   }
   const bool windowed = !o.headless;
   // A windowed demo still logs where a player's run does.
-  if (!SetUpLog(given, windowed, err)) return 1;
+  RunLog log;
+  if (!log.Open(o, windowed, DataDir(given), out, err)) return 1;
   EngineOptions eo;
   if (!o.contentDir.empty()) eo.contentDir = o.contentDir;
   eo.fixedDeltaTime = 0.02f;
@@ -148,10 +133,24 @@ int Run(const Options& given, std::ostream& out, std::ostream& err) {
       wo.height = o.height;
       wo.fullscreen = o.fullscreen;
       wo.screenshotPath = o.screenshot;
-      wo.screenshotFrame = o.frames ? *o.frames : 1;
+      if (o.frames) wo.maxFrames = wo.screenshotFrame = *o.frames;
+      if (o.seconds) wo.maxSeconds = *o.seconds;
       // A screenshot shows the same moment on every run, however slow the machine.
       if (!o.screenshot.empty()) wo.fixedDt = static_cast<float>(o.dt);
-      return RunWindowLoop(engine, wo);
+      std::string why;
+      const int code = RunWindowLoop(engine, wo, &why);
+      Log::Flush();
+      if (code != 0) {
+        err << "dronehouse: " << why << "\n";
+        return code;
+      }
+      // A demo's outcome is its errors, in a window as headless.
+      if (o.demo && !engine.errors().empty()) {
+        err << "dronehouse: " << engine.errors().size() << " error(s) during the run; the first: "
+            << engine.errors().front() << "\n";
+        return 1;
+      }
+      return 0;
     }
     // --seconds is a whole number of fixed frames; summing float frame times
     // would drift by one.

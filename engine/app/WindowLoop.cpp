@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -22,11 +23,18 @@ int RunWindowLoop(Engine& engine, const WindowLoopOptions& options, std::string*
   if (!window->AttachRenderer(engine)) return fail("the renderer cannot run on this OpenGL context");
 
   const bool screenshot = !options.screenshotPath.empty();
-  // The frame the run ends on by its own limit (0: none).
+  // The frame the run ends on by its own limit (-1: none). At a fixed frame
+  // time a seconds limit is a whole number of frames, as headless; summed
+  // float frame times would drift by one.
   int frameLimit = options.maxFrames;
-  if (screenshot && options.screenshotFrame > 0)
-    frameLimit = frameLimit > 0 ? std::min(frameLimit, options.screenshotFrame) : options.screenshotFrame;
-  if (screenshot && frameLimit <= 0 && options.maxSeconds <= 0) frameLimit = 1;
+  auto lower = [&frameLimit](int n) { frameLimit = frameLimit >= 0 ? std::min(frameLimit, n) : n; };
+  double secondsLimit = options.maxSeconds;
+  if (secondsLimit >= 0 && options.fixedDt > 0) {
+    lower(static_cast<int>(std::llround(secondsLimit / options.fixedDt)));
+    secondsLimit = -1;
+  }
+  if (screenshot && options.screenshotFrame > 0) lower(options.screenshotFrame);
+  if (screenshot && frameLimit < 0 && secondsLimit < 0) frameLimit = 1;
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
@@ -36,6 +44,10 @@ int RunWindowLoop(Engine& engine, const WindowLoopOptions& options, std::string*
   double seconds = 0;
   bool limitReached = false;
   while (!engine.quitRequested()) {
+    if ((frameLimit >= 0 && frames >= frameLimit) || (secondsLimit >= 0 && seconds >= secondsLimit)) {
+      limitReached = true;
+      break;
+    }
     if (!window->PumpEvents(engine)) break;
     if (window->minimised()) {
       // The game holds still; the time away does not count as a frame.
@@ -55,14 +67,14 @@ int RunWindowLoop(Engine& engine, const WindowLoopOptions& options, std::string*
     engine.Frame(static_cast<float>(dt));
     ++frames;
     seconds += dt;
-    limitReached = (frameLimit > 0 && frames >= frameLimit) || (options.maxSeconds > 0 && seconds >= options.maxSeconds);
+    limitReached = (frameLimit >= 0 && frames >= frameLimit) || (secondsLimit >= 0 && seconds >= secondsLimit);
     // The screenshot reads the frame before it is shown.
     if (limitReached && screenshot) break;
     window->Present(engine);
     if (limitReached) break;
   }
   if (!screenshot) return 0;
-  if (!limitReached)
+  if (!limitReached || frames == 0)
     return fail("the run ended after " + std::to_string(frames) + " frame(s), before the frame of the screenshot " +
                 options.screenshotPath + ": none written");
   auto* r = engine.Get<RenderModule>();

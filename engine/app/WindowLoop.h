@@ -10,8 +10,8 @@ namespace eng {
 class Engine;
 
 struct WindowLoopOptions : WindowOptions {
-  int maxFrames = 0;          // above 0: the run ends after this many frames
-  double maxSeconds = 0;      // above 0: the run ends once this much frame time has passed
+  int maxFrames = -1;         // 0 or more: the run ends after this many frames
+  double maxSeconds = -1;     // 0 or more: the run ends once this much frame time has passed
   std::string screenshotPath; // non-empty: a PNG of the run's last frame is written there
   int screenshotFrame = 0;    // above 0: the run ends after this frame (1 is the first); 0: at its limit,
                               // or after the first frame when it has none

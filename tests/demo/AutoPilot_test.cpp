@@ -1,5 +1,6 @@
 // The autoplay pilot plays every level through the player's own controls, and
 // the demo's command line runs one cycle without touching a player's progress.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -184,6 +185,13 @@ TEST_F(DemoCommandLine, PlaysLevelZeroAndSeesLevelOneOpen) {
   EXPECT_NE(log.find("autopilot: back in the menu: level 1 is open"), std::string::npos);
   EXPECT_NE(Setting(data, "dust_Level2").find('1'), std::string::npos);
   EXPECT_NE(out_.str().find("of scene ManuBackUp"), std::string::npos);
+  // The terminal gets the pilot's lines and the outcome, nothing per frame.
+  std::istringstream terminal(out_.str());
+  int lines = 0;
+  for (std::string line; std::getline(terminal, line); ++lines)
+    EXPECT_TRUE(line.rfind("autopilot: ", 0) == 0 || line.rfind("dronehouse: ", 0) == 0) << line;
+  EXPECT_NE(out_.str().find("autopilot: back in the menu: level 1 is open"), std::string::npos) << out_.str();
+  EXPECT_LT(lines, std::count(log.begin(), log.end(), '\n')) << "the log holds more than the narration";
 }
 
 TEST_F(DemoCommandLine, UnknownLevelFailsTheRun) {

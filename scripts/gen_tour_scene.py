@@ -678,7 +678,7 @@ def pictures():
             "normal: {background: %s_normal}" % name, "hover: {background: %s_hover}" % name,
             "active: {background: %s_active}" % name])
     write_text("styles/rt_hud_ls.yaml", ["# The display's texts: the clock, battery, health, stars and the wanted kind.",
-                                         "fontSize: 24", "alignment: MiddleLeft", "wordWrap: false",
+                                         "fontSize: 18", "alignment: MiddleLeft", "wordWrap: true",
                                          "normal:", "  textColor: [1, 1, 1, 1]"])
     panel("rt_drop_button", (150, 150), "#e0602ad0", "DROP", font=34)
     panel("rt_cam_button", (120, 120), "#2f6fbfd0", "CAM", font=28)

@@ -8,7 +8,9 @@
 // and swap) and a glFinish so the time is the GPU's too.
 //
 // Needs a display: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 for Mesa's
-// software rasteriser (docs/render.md has the command line).
+// software rasteriser (docs/render.md has the command line). DH_AA=N (samples
+// a pixel, default 4) and DH_SHADOW=N (shadow map side, 0 none, default 1024)
+// measure the renderer with other quality settings.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -112,6 +114,7 @@ class Game {
       return;
     }
     render_ = engine_->Get<eng::RenderModule>();
+    // Quality settings to compare, when asked for (see the top of the file).
     if (const char* v = std::getenv("DH_AA")) eng::QualitySettings::SetAntiAliasing(std::atoi(v));
     if (const char* v = std::getenv("DH_SHADOW")) eng::QualitySettings::SetShadowResolution(std::atoi(v));
     if (eng::Screen::width() != kWidth || eng::Screen::height() != kHeight)

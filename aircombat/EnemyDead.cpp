@@ -1,0 +1,19 @@
+#include "aircombat/EnemyDead.h"
+
+#include "aircombat/GameManager.h"
+#include "aircombat/PlayerManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+
+DH_COMPONENT(EnemyDead) {
+  t.field("ScoreAdd", &EnemyDead::ScoreAdd);
+  t.method("OnDead", &EnemyDead::OnDead);
+}
+
+void EnemyDead::OnDead(eng::GameObject* killer) {
+  if (!killer || !killer->GetComponent<PlayerManager>()) return;
+  if (GameManager* game = eng::FindObjectOfType<GameManager>()) {
+    game->Score += ScoreAdd;
+    game->Killed += 1;
+  }
+}

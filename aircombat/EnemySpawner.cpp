@@ -37,6 +37,7 @@ void EnemySpawner::Update() {
                                                             static_cast<float>(eng::Random::Range(-radius, radius))};
     eng::GameObject* go = eng::Instantiate(*tmpl, at, eng::Identity());
     go->SetTag(Tag);
+    go->SetActive(true);  // a template kept hidden in the scene comes out as a live copy
   }
   indexSpawn = eng::Random::Range(0, static_cast<int>(Objectman.size()));
 }

@@ -186,7 +186,7 @@ def smoke(root):
     ], active=False)
 
 
-def gun(root, tag_targets, spread=1.2):
+def gun(root, tag_targets):
     """Two muzzles at the wing roots used in turn, a case port under the nose."""
     return group("Gun", [0, -0.2, 3.0], [
         {"name": "MuzzleLeft", "position": [-1.3, 0.0, 0.6]},
@@ -199,7 +199,7 @@ def gun(root, tag_targets, spread=1.2):
         "Missile": "prefab:ProjectileBullet",
         "MissileOuter": ["%s/Gun/MuzzleLeft" % root, "%s/Gun/MuzzleRight" % root],
         "PhysicsProjectile": False,
-        "FireRate": 0.06, "Spread": spread, "ForceShoot": 0, "NumBullet": 1,
+        "FireRate": 0.06, "Spread": 1.2, "ForceShoot": 0, "NumBullet": 1,
         "Ammo": 60, "AmmoMax": 60, "ReloadTime": 2.5,
         "Muzzle": "prefab:MuzzleFlash", "MuzzleLifeTime": 0.06,
         "Shell": "prefab:ShellCase", "ShellLifeTime": 1.2,
@@ -208,7 +208,7 @@ def gun(root, tag_targets, spread=1.2):
     }])
 
 
-def rack(root, tag_targets, ammo=4, reload=6):
+def rack(root, tag_targets):
     """The missile rack: two rails under the wings, locking on before each launch."""
     return group("MissileRack", [0, -0.5, 1.2], [
         {"name": "RailLeft", "position": [-2.5, 0, 0]},
@@ -220,7 +220,7 @@ def rack(root, tag_targets, ammo=4, reload=6):
         "Missile": "prefab:ProjectileMissile",
         "MissileOuter": ["%s/MissileRack/RailLeft" % root, "%s/MissileRack/RailRight" % root],
         "FireRate": 0.4, "Spread": 0, "ForceShoot": 60, "NumBullet": 1,
-        "Ammo": ammo, "AmmoMax": ammo, "ReloadTime": reload,
+        "Ammo": 4, "AmmoMax": 4, "ReloadTime": 6,
         "Seeker": True, "AimDirection": 0.8, "DistanceLock": 700,
         "SoundGun": ["gun"],
     }])
@@ -247,10 +247,8 @@ def aircraft(name, tag, targets, body, accent, dark, player):
              "FlyDistance": 1000, "AttackRate": 25},
             {"type": "EnemyDead", "ScoreAdd": 250},
         ]
-    # Enemy gunners are wilder than the player: a casual game's foes.
-    children = [group("Model", [0, 0, 0], airframe(body, accent, dark)), smoke(root),
-                gun(root, targets, 1.2 if player else 3.5),
-                rack(root, targets) if player else rack(root, targets, 1, 20)]
+    children = [group("Model", [0, 0, 0], airframe(body, accent, dark)), smoke(root), gun(root, targets),
+                rack(root, targets)]
     if player:
         # The aiming aids and the cockpit view, switched to by the camera rig.
         components += [

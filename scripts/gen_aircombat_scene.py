@@ -175,15 +175,21 @@ def battle():
                {"type": "AudioListener"},
                {"type": "FlightView"},
            ]}
+    # The foes of a casual game: wilder gunners than the player, one missile
+    # each, slow to reload. The spawners copy the hidden template.
+    foe = [{"object": "Gun", "component": "WeaponLauncher", "Spread": 3.5},
+           {"object": "MissileRack", "component": "WeaponLauncher", "Ammo": 1, "AmmoMax": 1, "ReloadTime": 20}]
+    template = {"prefab": "AircraftEnemy", "name": "EnemyTemplate", "active": False, "position": [0, 200, 900],
+                "overrides": foe}
     spawners = []
     for i, (x, z) in enumerate([(-450, 900), (450, 1000)]):
         spawners.append({"name": "EnemySpawner%d" % i, "position": [x, 200, z], "components": [
-            {"type": "EnemySpawner", "Objectman": ["prefab:AircraftEnemy"], "timeSpawn": 4, "enemyCount": 6,
+            {"type": "EnemySpawner", "Objectman": ["/EnemyTemplate"], "timeSpawn": 4, "enemyCount": 6,
              "radius": 120, "Tag": "Enemy"}]})
     first = []
     for i, (x, y, z, yaw) in enumerate([(-120, 170, 420, 200), (140, 200, 520, 160), (20, 230, 700, 180)]):
         first.append({"prefab": "AircraftEnemy", "name": "Enemy%d" % i, "position": [x, y, z],
-                      "rotation": [0, yaw, 0]})
+                      "rotation": [0, yaw, 0], "overrides": foe})
     objects = [
         {"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light", "intensity": 1.15}]},
         cam,
@@ -199,6 +205,7 @@ def battle():
     objects.append({"name": "BattleCenter", "position": BATTLE_CENTRE,
                     "components": [{"type": "BattleCenter", "FixedFloor": True}]})
     objects += first
+    objects.append(template)
     objects += spawners
     objects.append({"name": "Game", "components": [
         {"type": "GameManager"},

@@ -74,6 +74,7 @@ void GameUI::Playing(int W, int H) {
     }
   }
   label.alignment = eng::TextAnchor::UpperLeft;
+  label.wordWrap = false;  // one line, even where it runs past its rectangle
   eng::GUI::Label({20, static_cast<float>(H - 50), 250, 30}, "R Mouse : Switch Guns C : Change Camera");
 }
 
@@ -81,8 +82,13 @@ void GameUI::DrawScreen(int W, int H, const char* title, bool paused) {
   if (PlayerController* p = play.get()) p->Active = false;
   MouseLock::MouseLocked(false);
   if (paused) eng::Time::SetTimeScale(0);
+  // The battle goes on behind a dimmed screen, so the title and buttons read.
+  eng::GUI::SetColor({1, 1, 1, 0.55f});
+  eng::GUI::Box({0, 0, static_cast<float>(W), static_cast<float>(H)}, "");
+  eng::GUI::SetColor(eng::Color::white());
   eng::GUIStyle& label = eng::GUI::skin().label;
   label.alignment = eng::TextAnchor::MiddleCenter;
+  label.fontSize = 30;
   eng::GUI::Label({0, static_cast<float>(H / 2 + 10), static_cast<float>(W), 30}, title);
   if (const eng::Picture* logo = Logo.get())
     eng::GUI::DrawTexture({static_cast<float>(W / 2 - logo->width / 2), static_cast<float>(H / 2 - 150),

@@ -144,7 +144,10 @@ def terrain():
 
 
 def airport():
-    parts = [box("Runway", [0, 0.15, -450], [40, 0.3, 700], "air_runway")]
+    # Every piece is tagged "Airport": touching it never hurts. The runway is
+    # a thick slab, so an aircraft set down on it rests on it, not on the
+    # ground below.
+    parts = [box("Runway", [0, -1.7, -450], [40, 4, 700], "air_runway")]
     for i in range(14):
         parts.append(box("Stripe%d" % i, [0, 0.32, -770 + i * 48], [1.6, 0.05, 22], "air_paint", solid=False))
     parts.append(box("Threshold", [0, 0.32, -790], [30, 0.05, 6], "air_paint", solid=False))
@@ -156,6 +159,8 @@ def airport():
         z = -500 + i * 50
         parts.append(box("Hangar%d" % i, [125, 8, z], [30, 16, 40], "air_building"))
         parts.append(box("Hangar%d Roof" % i, [125, 16.5, z], [32, 1.5, 42], "air_roof"))
+    for p in parts:
+        p["tag"] = "Airport"
     return group("Airport", parts, tag="Airport")
 
 
@@ -217,7 +222,7 @@ def battle():
 def mainmenu():
     return {"objects": [
         {"name": "Sun", "rotation": [40, 140, 0], "components": [{"type": "Light", "intensity": 1.1}]},
-        {"name": "MenuCamera", "tag": "MainCamera", "position": [30, 14, -470], "rotation": [8, -60, 0],
+        {"name": "MenuCamera", "tag": "MainCamera", "position": [16, 9, -456], "rotation": [8, -45, 0],
          "components": [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 6000,
                          "clearFlags": "SolidColor", "backgroundColor": SKY}]},
     ] + terrain() + [

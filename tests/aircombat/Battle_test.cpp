@@ -37,6 +37,10 @@ TEST(AirBattle, EscapePausesOnceAndResumeResumes) {
 TEST(AirBattle, DivingIntoTheGroundEndsInTheGameOverScreen) {
   AirRun run;
   run.Open("AirCombat");
+  // Away from the airport, whose ground never hurts.
+  eng::GameObject* plane = &eng::FindObjectOfType<PlayerController>()->gameObject();
+  plane->transform().SetPosition({400, 90, -200});
+  run.Step();
   // A finger on the steering half pushed steadily up the screen: nose down.
   run.input->TouchEvent(0, eng::TouchPhase::Began, 320, 300);
   run.Step();

@@ -2,14 +2,14 @@
 // What a component type needs of the scene it sits in, declared beside its
 // fields in its DH_COMPONENT block and checked by `dronehouse check`:
 //
-//   DH_COMPONENT(LevelPage) {
-//     t.field("Buttons", &LevelPage::Buttons).length(18).allSet();
-//     t.field("Board", &LevelPage::Board).required();
-//     t.method("ShowBoard", &LevelPage::ShowBoard).bound();   // some button calls it
-//     t.needsTag("Rects");                                     // an object tagged so exists
-//     t.needsName("RayCasting Object");                        // looked up by name in code
+//   DH_COMPONENT(Gate) {
+//     t.field("Lamps", &Gate::Lamps).length(4).allSet();
+//     t.field("Panel", &Gate::Panel).required();
+//     t.method("Open", &Gate::Open).bound();           // some button calls it
+//     t.needsTag("Goal");                              // an object tagged so exists
+//     t.needsName("Hinge");                            // looked up by name in code
 //     t.needsOnObject<eng::Collider>("a trigger collider",
-//                                    [](const eng::Collider& c) { return c.isTrigger; });
+//                                    [](const eng::Collider& c) { return c.isTrigger.get(); });
 //   }
 //
 // Nothing here changes how a scene loads or plays; a scene that breaks a rule

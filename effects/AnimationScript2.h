@@ -1,0 +1,9 @@
+#pragma once
+// Keeps a man standing about: its "maleIdle" clip playing in a loop.
+#include "engine/core/Component.h"
+
+class AnimationScript2 : public eng::Component {
+ public:
+  static constexpr const char* kClip = "maleIdle";
+  void Update() override;
+};

@@ -13,14 +13,18 @@ namespace eng {
 
 namespace {
 
-std::uint32_t U32(const std::string& b, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-std::uint16_t U16(const std::string& b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+// SDL's reasons, said in the words our other content errors use; any other
+// reason is passed on as SDL gives it.
+std::string Reason(const std::string& sdl) {
+  static const std::pair<const char*, const char*> kKnown[] = {
+      {"RIFF or WAVE identifiers", "no RIFF/WAVE header"},
+      {"Missing data chunk", "no data chunk"},
+      {"Missing fmt chunk", "no format chunk"},
+      {"chunk header", "short format chunk"},
+  };
+  for (auto& [part, ours] : kKnown)
+    if (sdl.find(part) != std::string::npos) return std::string(ours) + " (" + sdl + ")";
+  return sdl;
 }
 
 bool MixerOpen() {
@@ -37,40 +41,23 @@ AudioClip::~AudioClip() {
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& b, const std::string& fileName) {
   auto bad = [&](const std::string& why) { return ContentError(fileName + ": not a readable WAV file: " + why); };
-  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) throw bad("no RIFF/WAVE header");
-  int channels = 0, rate = 0, bits = 0, format = 0;
-  std::uint64_t dataBytes = 0;
-  bool haveFmt = false, haveData = false;
-  std::size_t at = 12;
-  while (at + 8 <= b.size()) {
-    const std::string id = b.substr(at, 4);
-    const std::uint64_t size = U32(b, at + 4);
-    const std::size_t body = at + 8;
-    if (id == "fmt ") {
-      if (size < 16 || body + 16 > b.size()) throw bad("short format chunk");
-      format = U16(b, body);
-      channels = U16(b, body + 2);
-      rate = static_cast<int>(U32(b, body + 4));
-      bits = U16(b, body + 14);
-      if (format == 0xFFFE && size >= 26 && body + 26 <= b.size()) format = U16(b, body + 24);  // extensible
-      haveFmt = true;
-    } else if (id == "data") {
-      // A truncated file plays what it has.
-      dataBytes = std::min<std::uint64_t>(size, b.size() - body);
-      haveData = true;
-    }
-    at = body + size + (size & 1);  // chunks are padded to even sizes
-    if (haveFmt && haveData) break;
-  }
-  if (!haveFmt) throw bad("no format chunk");
-  if (!haveData) throw bad("no data chunk");
-  if (format != 1 && format != 3) throw bad("only PCM and float samples are supported");
-  if (channels <= 0 || rate <= 0 || bits <= 0 || bits % 8 != 0) throw bad("bad channel count, rate or sample size");
+  if (b.size() < 12) throw bad("no RIFF/WAVE header");
+  // SDL reads the file (PCM, float and the compressed kinds it knows) without
+  // an audio device; the clip keeps the bytes for the mixer to decode later.
+  SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
+  if (!rw) throw bad(SDL_GetError());
+  SDL_AudioSpec spec{};
+  Uint8* samples = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &bytes)) throw bad(Reason(SDL_GetError()));
+  SDL_FreeWAV(samples);
+  const int sampleBytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
+  if (spec.channels == 0 || spec.freq <= 0 || sampleBytes <= 0) throw bad("bad channel count, rate or sample size");
   auto clip = std::make_shared<AudioClip>();
-  clip->channels_ = channels;
-  clip->frequency_ = rate;
-  clip->samples_ = static_cast<long>(dataBytes / (static_cast<std::uint64_t>(channels) * (bits / 8)));
-  clip->length_ = static_cast<float>(static_cast<double>(clip->samples_) / rate);
+  clip->channels_ = spec.channels;
+  clip->frequency_ = spec.freq;
+  clip->samples_ = static_cast<long>(bytes / (static_cast<Uint32>(spec.channels) * static_cast<Uint32>(sampleBytes)));
+  clip->length_ = static_cast<float>(static_cast<double>(clip->samples_) / spec.freq);
   clip->bytes_ = b;
   return clip;
 }

@@ -71,7 +71,8 @@ TEST(AudioClipTest, UnreadableFilesAreRefusedByName) {
       {"empty", "", "no RIFF/WAVE header"},
       {"not a wav", "OggS" + std::string(40, 'x'), "no RIFF/WAVE header"},
       {"no data chunk", noData, "no data chunk"},
-      {"compressed", adpcm, "only PCM and float"},
+      // SDL decodes the compressed kinds it knows; this one's blocks are not whole.
+      {"broken compressed", adpcm, "Invalid block alignment"},
       {"short format chunk", good.substr(0, 24), "short format chunk"},
   };
   for (auto& c : cases) {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene's physics world rebuilt in plain Bullet, for benchmarks that hold a
 // frame of the game against a Bullet step of the same world.
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -125,5 +126,17 @@ struct BulletWorld {
       if (o) world.removeCollisionObject(o.get());
   }
 };
+
+// The fair baseline's loop: a world tuned as the engine tunes its own, the
+// drone's body pushed every step as the flying drone is.
+inline void FlyAndStep(benchmark::State& state, BulletWorld& bullet, float dt) {
+  int step = 0;
+  for (auto _ : state) {
+    bullet.Fly(step++);
+    bullet.world.stepSimulation(dt, 0, dt);
+  }
+  state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
+  state.counters["moving"] = static_cast<double>(bullet.moving.size());
+}
 
 }  // namespace bench

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "BulletWorld.h"
+#include "ProgramEngine.h"
 #include "engine/app/App.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Engine.h"
@@ -60,32 +61,12 @@ constexpr float kDt = 0.02f;
 constexpr int kLevel = 1;
 
 // The program's engine on a settings file of its own, removed afterwards.
-struct MissionRun {
-  std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() / ("dh_mission_bench_" + std::to_string(::getpid()));
-  std::unique_ptr<eng::Engine> engine;
-
-  MissionRun() {
-    std::filesystem::remove_all(dataDir);
-    eng::EngineOptions o;
-    o.seed = 1;
-    o.fixedDeltaTime = kDt;
-    o.headless = true;
-    engine = std::make_unique<eng::Engine>(o);
-    eng::Screen::SetSize(1280, 800);
-    eng::app::Options ao;
-    ao.headless = true;
-    ao.dataDir = dataDir.string();
-    eng::app::InstallModules(*engine, ao, /*windowed=*/false);
-    eng::Log::ToStderr(false);
+struct MissionRun : bench::ProgramEngine {
+  MissionRun() : ProgramEngine("dh_mission_bench", kDt) {
     eng::Settings::SetInt("LevelSelection", kLevel);
     engine->LoadSceneNow("GamePlayUpDateWorking");
     // Past the set-up frame, so the hidden levels are out of the world.
     for (int i = 0; i < 10; ++i) engine->Frame(kDt);
-  }
-  ~MissionRun() {
-    engine.reset();
-    std::filesystem::remove_all(dataDir);
   }
 };
 
@@ -161,13 +142,7 @@ BENCHMARK(BM_MissionBulletStep);
 void BM_MissionBulletTuned(benchmark::State& state) {
   MissionRun run;
   bench::BulletWorld bullet(*run.engine, true, kDt);
-  int step = 0;
-  for (auto _ : state) {
-    bullet.Fly(step++);
-    bullet.world.stepSimulation(kDt, 0, kDt);
-  }
-  state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
-  state.counters["moving"] = static_cast<double>(bullet.moving.size());
+  bench::FlyAndStep(state, bullet, kDt);
 }
 BENCHMARK(BM_MissionBulletTuned);
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "BulletWorld.h"
+#include "ProgramEngine.h"
 #include "engine/app/App.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Engine.h"
@@ -31,31 +32,11 @@ namespace {
 
 constexpr float kDt = 0.02f;
 
-struct TourRun {
-  std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() / ("dh_tour_bench_" + std::to_string(::getpid()));
-  std::unique_ptr<eng::Engine> engine;
-
-  TourRun() {
-    std::filesystem::remove_all(dataDir);
-    eng::EngineOptions o;
-    o.seed = 1;
-    o.fixedDeltaTime = kDt;
-    o.headless = true;
-    engine = std::make_unique<eng::Engine>(o);
-    eng::Screen::SetSize(1280, 800);
-    eng::app::Options ao;
-    ao.headless = true;
-    ao.dataDir = dataDir.string();
-    eng::app::InstallModules(*engine, ao, /*windowed=*/false);
-    eng::Log::ToStderr(false);
+struct TourRun : bench::ProgramEngine {
+  TourRun() : ProgramEngine("dh_tour_bench", kDt) {
     engine->LoadSceneNow("GamePlay01");
     // Past the first mission's intro: playing.
     for (int i = 0; i < 100; ++i) engine->Frame(kDt);
-  }
-  ~TourRun() {
-    engine.reset();
-    std::filesystem::remove_all(dataDir);
   }
 };
 
@@ -101,13 +82,7 @@ BENCHMARK(BM_TourBulletStep);
 void BM_TourBulletTuned(benchmark::State& state) {
   TourRun run;
   bench::BulletWorld bullet(*run.engine, true, kDt);
-  int step = 0;
-  for (auto _ : state) {
-    bullet.Fly(step++);
-    bullet.world.stepSimulation(kDt, 0, kDt);
-  }
-  state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
-  state.counters["moving"] = static_cast<double>(bullet.moving.size());
+  bench::FlyAndStep(state, bullet, kDt);
 }
 BENCHMARK(BM_TourBulletTuned);
 

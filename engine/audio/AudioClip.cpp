@@ -46,18 +46,18 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& b, const std::s
   // an audio device; the clip keeps the bytes for the mixer to decode later.
   SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
   if (!rw) throw bad(SDL_GetError());
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec layout{};
   Uint8* samples = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &bytes)) throw bad(Reason(SDL_GetError()));
+  if (!SDL_LoadWAV_RW(rw, 1, &layout, &samples, &bytes)) throw bad(Reason(SDL_GetError()));
   SDL_FreeWAV(samples);
-  const int sampleBytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
-  if (spec.channels == 0 || spec.freq <= 0 || sampleBytes <= 0) throw bad("bad channel count, rate or sample size");
+  const int sampleBytes = SDL_AUDIO_BITSIZE(layout.format) / 8;
+  if (layout.channels == 0 || layout.freq <= 0 || sampleBytes <= 0) throw bad("bad channel count, rate or sample size");
   auto clip = std::make_shared<AudioClip>();
-  clip->channels_ = spec.channels;
-  clip->frequency_ = spec.freq;
-  clip->samples_ = static_cast<long>(bytes / (static_cast<Uint32>(spec.channels) * static_cast<Uint32>(sampleBytes)));
-  clip->length_ = static_cast<float>(static_cast<double>(clip->samples_) / spec.freq);
+  clip->channels_ = layout.channels;
+  clip->frequency_ = layout.freq;
+  clip->samples_ = static_cast<long>(bytes / (static_cast<Uint32>(layout.channels) * static_cast<Uint32>(sampleBytes)));
+  clip->length_ = static_cast<float>(static_cast<double>(clip->samples_) / layout.freq);
   clip->bytes_ = b;
   return clip;
 }

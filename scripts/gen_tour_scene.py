@@ -677,8 +677,11 @@ def pictures():
             "# A picture button of the pause panel.",
             "normal: {background: %s_normal}" % name, "hover: {background: %s_hover}" % name,
             "active: {background: %s_active}" % name])
+    # Each label's box is 100 wide but the next icon of the bar starts 72 in
+    # (the wanted kind at 802, health at 874): words wrap before the last 28.
     write_text("styles/rt_hud_ls.yaml", ["# The display's texts: the clock, battery, health, stars and the wanted kind.",
-                                         "fontSize: 18", "alignment: MiddleLeft", "wordWrap: true",
+                                         "fontSize: 16", "alignment: MiddleLeft", "wordWrap: true",
+                                         "padding: [0, 28, 0, 0]",
                                          "normal:", "  textColor: [1, 1, 1, 1]"])
     panel("rt_drop_button", (150, 150), "#e0602ad0", "DROP", font=34)
     panel("rt_cam_button", (120, 120), "#2f6fbfd0", "CAM", font=28)

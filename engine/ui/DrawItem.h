@@ -42,6 +42,13 @@ struct DrawItem {
   int fillOrigin = 0;                // 0: from left / bottom; 1: from right / top
   Rect handle;                       // sliders and joysticks: the handle's rectangle
   Rect uv{0, 0, 1, 1};               // part of the picture drawn (cropping scale modes)
+  Vector4 textInset{0, 0, 0, 0};     // pixels kept clear around the text: left, right, top, bottom
+
+  // Where the text is laid out: the rectangle less its text inset.
+  Rect TextArea() const {
+    return {rect.x + textInset.x, rect.y + textInset.z, rect.width - textInset.x - textInset.y,
+            rect.height - textInset.z - textInset.w};
+  }
 
   // The picture drawn and its name (null: none); defined in Picture.h.
   void SetPicture(const Picture* p);

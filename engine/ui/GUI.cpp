@@ -206,6 +206,11 @@ void SetText(Impl& m, DrawItem& d, std::string_view text, const GUIStyle& st, co
   d.fontSize = FontSize(m, st);
   d.alignment = st.alignment;
   d.wordWrap = st.wordWrap;
+  if (st.padding != Vector4{0, 0, 0, 0}) {
+    const float sx = m.identity ? 1.f : glm::length(Vector3(m.matrix[0]));
+    const float sy = m.identity ? 1.f : glm::length(Vector3(m.matrix[1]));
+    d.textInset = {st.padding.x * sx, st.padding.y * sx, st.padding.z * sy, st.padding.w * sy};
+  }
 }
 
 bool DoButton(const Rect& r, std::string_view text, const Picture* image, const GUIStyle& st) {

@@ -28,11 +28,14 @@ void ReadState(const YAML::Node& n, GUIStyleState& s, Content& content, LoadCont
 
 void ReadStyle(const YAML::Node& n, GUIStyle& st, Content& content, LoadContext& ctx) {
   if (n.IsNull()) return;
-  CheckKeys(n, {"fontSize", "alignment", "wordWrap", "normal", "hover", "active"}, ctx);
+  CheckKeys(n, {"fontSize", "alignment", "wordWrap", "padding", "normal", "hover", "active"}, ctx);
   ReadKey(n, "fontSize", st.fontSize, ctx);
   if (st.fontSize < 0) ctx.Fail(n["fontSize"], "a font size cannot be negative");
   ReadKey(n, "alignment", st.alignment, ctx);
   ReadKey(n, "wordWrap", st.wordWrap, ctx);
+  ReadKey(n, "padding", st.padding, ctx);
+  if (st.padding.x < 0 || st.padding.y < 0 || st.padding.z < 0 || st.padding.w < 0)
+    ctx.Fail(n["padding"], "a padding cannot be negative");
   // Hover and pressed looks fall back to the normal one where not given.
   if (auto s = n["normal"]) ReadState(s, st.normal, content, ctx);
   st.hover = st.normal;

@@ -5,6 +5,7 @@
 //     fontSize: 24
 //     alignment: MiddleCenter
 //     wordWrap: false
+//     padding: [0, 28, 0, 0]   # left, right, top, bottom
 //     normal: {background: play_btn, textColor: [1, 1, 1, 1]}
 //     hover:  {background: play_btn_hover}
 //     active: {background: play_btn_down}
@@ -35,6 +36,9 @@ struct GUIStyle {
   int fontSize = 0;  // 0: the default size
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = false;
+  // Room kept clear inside the rectangle around the text (left, right, top,
+  // bottom), in the units of the rectangle: text aligns and wraps within the rest.
+  Vector4 padding{0, 0, 0, 0};
 };
 
 struct GUISkin {

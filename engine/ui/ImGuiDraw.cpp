@@ -163,15 +163,16 @@ void DrawText(ImDrawList* dl, ImFont* font, ImGuiTextCache* cache, const DrawIte
   if (text.empty() || color.a <= 0.f) return;
   // The interface font baked at this very size, when content gives one.
   if (interface_font::Loaded()) font = interface_font::For(size);
-  const float wrap = d.wordWrap ? d.rect.width : 0.f;
+  const Rect r = d.TextArea();
+  const float wrap = d.wordWrap ? r.width : 0.f;
   const char* b = text.data();
   const char* e = b + text.size();
   const int col = static_cast<int>(d.alignment) % 3, row = static_cast<int>(d.alignment) / 3;
-  float x = d.rect.x, y = d.rect.y;
+  float x = r.x, y = r.y;
   if (col != 0 || row != 0) {  // top-left text needs no measuring
     const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, b, e);
-    x += (d.rect.width - ts.x) * (col * 0.5f);
-    y += (d.rect.height - ts.y) * (row * 0.5f);
+    x += (r.width - ts.x) * (col * 0.5f);
+    y += (r.height - ts.y) * (row * 0.5f);
   }
   // Whole pixels keep small text crisp.
   const ImVec2 pos(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)));

@@ -106,6 +106,11 @@ TEST_F(ContentTest, StyleAndSkinReferToPicturesAndFallBack) {
 
   Write("styles/missing_bg.yaml", "normal: {background: nowhere}\n");
   EXPECT_THROW(content.Load<GUIStyle>("missing_bg"), ContentError);
+
+  Write("styles/padded.yaml", "padding: [2, 28, 3, 4]\n");
+  EXPECT_EQ(content.Load<GUIStyle>("padded")->padding, Vector4(2, 28, 3, 4));
+  Write("styles/bad_padding.yaml", "padding: [0, -1, 0, 0]\n");
+  EXPECT_THROW(content.Load<GUIStyle>("bad_padding"), ContentError);
 }
 
 }  // namespace

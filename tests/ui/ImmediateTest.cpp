@@ -391,3 +391,19 @@ TEST_F(ImmediateTest, KeysAndPadMoveAFocusAndPressTheFocusedButton) {
   key(KeyCode::Return);
   EXPECT_EQ(clicked.size(), 2u);
 }
+
+// A style's padding keeps text clear of part of its rectangle, scaled with
+// the drawing matrix like the rectangle itself.
+TEST_F(ImmediateTest, StylePaddingInsetsTheTextArea) {
+  GUIStyle st;
+  st.padding = {4, 28, 2, 0};
+  gui->draw = [&] {
+    GUI::SetMatrix(TRS({0, 0, 0}, Identity(), {0.5f, 2, 1}));
+    GUI::Label(Rect{800, 100, 100, 30}, "tin & bottle", st);
+  };
+  Step();
+  const DrawItem* d = Drawn(DrawKind::Text);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->rect, (Rect{400, 200, 50, 60}));
+  EXPECT_EQ(d->TextArea(), (Rect{402, 204, 34, 56}));
+}

@@ -919,7 +919,8 @@ class RenderModule::Gpu : public RenderBackend {
         const Texture refl = m->GetTexture("_ReflectionTex");
         bool unused;
         d.reflection = TextureName(refl, unused);
-        d.hasReflection = static_cast<bool>(refl);
+        // One that cannot be drawn (destroyed) leaves the surface's own colour.
+        d.hasReflection = d.reflection != 0;
       }
     }
     d.variant = shading * kVariantsPerShading + (d.texture ? kTextured : 0);
@@ -1179,9 +1180,10 @@ void RenderModule::DetachContext() {
   debugLines_.clear();
   if (debugPass_) debugPass_->Shutdown();
   debugPass_.reset();
-  // Render textures still held by scripts lose their GL side now.
-  for (Camera* c : Camera::allCameras())
-    if (c->targetTexture) c->targetTexture->Release();
+  // Render textures still held by scripts and materials lose their GL side
+  // now (disabled cameras' targets too), or a later context would meet their
+  // stale names.
+  RenderTexture::ReleaseAll();
   gl_->Shutdown();
   render_detail::SetBackend(nullptr);
   render_detail::SetGlAvailable(false);

@@ -3,15 +3,38 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/render/RenderBackend.h"
 
 namespace eng {
 
-RenderTexture::RenderTexture(int width, int height, int depthBits)
-    : width_(std::max(1, width)), height_(std::max(1, height)), depth_(depthBits) {}
+namespace {
+// Every live render texture, so that a context going away can free them all.
+std::unordered_set<RenderTexture*>& Live() {
+  static std::unordered_set<RenderTexture*> live;
+  return live;
+}
+}  // namespace
 
-RenderTexture::~RenderTexture() { Release(); }
+RenderTexture::RenderTexture(int width, int height, int depthBits)
+    : width_(std::max(1, width)), height_(std::max(1, height)), depth_(depthBits) {
+  Live().insert(this);
+}
+
+RenderTexture::~RenderTexture() {
+  Release();
+  Live().erase(this);
+}
+
+void RenderTexture::Destroy() {
+  Release();
+  destroyed_ = true;
+}
+
+void RenderTexture::ReleaseAll() {
+  for (RenderTexture* t : Live()) t->Release();
+}
 
 void RenderTexture::Release() {
   // Without a context the GL objects went with it.
@@ -25,7 +48,7 @@ void RenderTexture::Release() {
 
 bool RenderTexture::EnsureCreated() {
   if (fbo_) return true;
-  if (!render_detail::glAvailable()) return false;
+  if (destroyed_ || !render_detail::glAvailable()) return false;
   GLint prevFbo = 0, prevTex = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &prevTex);

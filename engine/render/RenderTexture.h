@@ -25,6 +25,13 @@ class RenderTexture {
   // Frees the GPU side at once; the next render creates it again.
   void Release();
   bool IsCreated() const { return fbo_ != 0; }
+  // Frees the GPU side for good: materials still holding it draw as if they
+  // had no texture, and cameras aimed at it draw nothing.
+  void Destroy();
+  bool destroyed() const { return destroyed_; }
+  // Every render texture of the program frees its GPU side (the GL context is
+  // going away; a later one makes them anew).
+  static void ReleaseAll();
 
   // RGBA8 rows, bottom row first, of what was last rendered into it; empty
   // without a GL context or before anything was rendered.
@@ -38,6 +45,7 @@ class RenderTexture {
 
  private:
   int width_, height_, depth_;
+  bool destroyed_ = false;
   unsigned fbo_ = 0, color_ = 0, depthRb_ = 0;
 };
 

@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dronelooks  # noqa: E402
+import house_effects  # noqa: E402
 import sceneyaml  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -124,6 +125,10 @@ def write_prefabs():
                   {"name": "Head", "position": [0, 0.2, 0], "scale": [0.6, 0.4, 0.6],
                    "components": [{"type": "MeshRenderer", "mesh": "Sphere", "material": "mission_arrow"}]},
               ]}]})
+    write("prefabs/HouseEffects.yaml",
+          ["The house's small effects: the kitchen mirror, the robot vacuum and its loop, the",
+           "monitor's screen saver, the toy figures (scripts/house_effects.py)."],
+          {"objects": [house_effects.prefab()]})
     write("prefabs/House.yaml",
           ["The shell of the house: floor, ceiling, outer walls and the two partitions with doorways.",
            "Floor top at y = -15.5, ceiling at y = -1.5."],
@@ -505,6 +510,7 @@ def add_cameras_and_guidance(objs):
 def scene():
     objs = []
     objs.append({"prefab": "House"})
+    objs.append({"prefab": "HouseEffects"})
     for room, pieces in FURNITURE.items():
         objs.append({"name": room, "children": [piece(p, n, c, s) for p, n, c, s in pieces]})
     for group, _ in GROUPS:

@@ -1,0 +1,161 @@
+// The kitchen's wall mirror in the mission scene "GamePlayUpDateWorking": one
+// camera pose looking at it, first with its reflection on, then with the
+// mirror component disabled (the glass still drawn, plain), at 1280 x 800 in
+// one hidden window. The difference is the reflection's extra scene pass.
+//
+// The program's own frame, as bench/render_bench.cpp measures it: every
+// module a windowed run installs, Engine::Frame, Window::Present and a
+// glFinish. Needs a display: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1
+// (docs/render.md has the command line).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/MirrorReflection.h"
+#include "engine/app/App.h"
+#include "engine/app/Runner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Window.h"
+#include "engine/settings/Settings.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 800;
+constexpr float kDt = 1.f / 60;
+constexpr int kLevel = 2;  // the knife, carried to the shelf under the mirror
+constexpr const char* kMirror = "/HouseEffects/KitchenMirror/MirrorGlass";
+
+double g_plainFrameSeconds = 0;
+
+class MirrorView {
+ public:
+  static MirrorView* Get(std::string& error) {
+    static MirrorView view;
+    error = view.error_;
+    return view.error_.empty() ? &view : nullptr;
+  }
+
+  // The reflection on or off; the rest of the picture the same.
+  void Reflect(bool on) {
+    mirror_->SetEnabled(on);
+    for (int i = 0; i < 10; ++i) Frame();
+  }
+
+  void Frame() {
+    engine_->Frame(kDt);
+    window_->Present(*engine_);
+    render_->Finish();
+  }
+
+ private:
+  MirrorView() {
+    if (!std::getenv("DISPLAY")) {
+      error_ = "no DISPLAY: run under xvfb-run to measure rendering";
+      return;
+    }
+    std::filesystem::remove_all(dataDir_);
+    eng::EngineOptions eo;
+    eo.seed = 1;
+    eo.fixedDeltaTime = 0.02f;
+    engine_ = std::make_unique<eng::Engine>(eo);
+    eng::Screen::SetSize(kWidth, kHeight);
+    eng::app::Options ao;
+    ao.dataDir = dataDir_.string();
+    eng::app::InstallModules(*engine_, ao, /*windowed=*/true);
+    eng::Log::ToStderr(false);
+    eng::WindowOptions wo;
+    wo.width = kWidth;
+    wo.height = kHeight;
+    wo.hidden = true;
+    wo.vsync = false;
+    window_ = eng::Window::Open(wo, &error_);
+    if (!window_) return;
+    if (!window_->AttachRenderer(*engine_)) {
+      error_ = "the renderer cannot run on this GL context";
+      return;
+    }
+    render_ = engine_->Get<eng::RenderModule>();
+    eng::Settings::SetInt("LevelSelection", kLevel);
+    engine_->LoadSceneNow("GamePlayUpDateWorking");
+    for (int i = 0; i < 5; ++i) Frame();
+    eng::World& w = engine_->world();
+    eng::GameObject* glass = w.Find(kMirror);
+    eng::GameObject* cam = w.Find("/Main Camera");
+    if (!glass || !cam || !glass->GetComponent<MirrorReflection>()) {
+      error_ = std::string("the mission scene has no ") + kMirror + " or no main camera";
+      return;
+    }
+    mirror_ = eng::Ref<MirrorReflection>(glass->GetComponent<MirrorReflection>());
+    // The camera held still across the kitchen, the mirror filling the middle of the view.
+    for (auto& c : cam->components())
+      if (!dynamic_cast<eng::Camera*>(c.get()) && !dynamic_cast<eng::Transform*>(c.get())) c->SetEnabled(false);
+    cam->transform().SetPosition({-19, -6.5f, -1});
+    cam->transform().LookAt(glass->transform().position() + eng::Vector3(0, -0.5f, 0));
+  }
+  ~MirrorView() {
+    window_.reset();
+    engine_.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  std::filesystem::path dataDir_ =
+      std::filesystem::temp_directory_path() / ("dh_mirror_bench_" + std::to_string(::getpid()));
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<eng::Window> window_;
+  eng::RenderModule* render_ = nullptr;
+  eng::Ref<MirrorReflection> mirror_;
+  std::string error_;
+};
+
+double RunFrames(benchmark::State& state, MirrorView& v) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) v.Frame();
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  return state.iterations() > 0 ? secs / static_cast<double>(state.iterations()) : 0;
+}
+
+void BM_MirrorDisabled_1280x800(benchmark::State& state) {
+  std::string error;
+  MirrorView* v = MirrorView::Get(error);
+  if (!v) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  v->Reflect(false);
+  g_plainFrameSeconds = RunFrames(state, *v);
+}
+
+void BM_MirrorInView_1280x800(benchmark::State& state) {
+  std::string error;
+  MirrorView* v = MirrorView::Get(error);
+  if (!v) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  v->Reflect(true);
+  const double frame = RunFrames(state, *v);
+  // How much of the frame rate without the reflection the mirror keeps.
+  if (g_plainFrameSeconds > 0 && frame > 0) state.counters["fps_vs_no_mirror"] = g_plainFrameSeconds / frame;
+}
+
+double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_MirrorDisabled_1280x800)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_MirrorInView_1280x800)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
+
+}  // namespace

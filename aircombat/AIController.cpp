@@ -1,6 +1,5 @@
 #include "aircombat/AIController.h"
 
-#include "aircombat/TaggedObjects.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
@@ -102,9 +101,8 @@ void AIController::Update() {
 void AIController::Patrol() {
   FlightSystem* f = flight.get();
   for (const std::string& tag : TargetTag) {
-    for (const eng::Ref<eng::GameObject>& ref : aircombat::TaggedObjects(tag)) {
-      eng::GameObject* o = ref.get();
-      if (!o || o->IsDestroyed()) continue;
+    // The engine keeps an index by tag: this costs the tagged objects, not the scene.
+    for (eng::GameObject* o : eng::FindGameObjectsWithTag(tag)) {
       eng::Vector3 p = o->transform().position();
       float now = eng::Time::time();
       if (now > timetolockcount + TimeToLock && glm::distance(p, transform().position()) < DistanceLock &&

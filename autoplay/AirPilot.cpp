@@ -9,7 +9,6 @@
 #include "aircombat/GameManager.h"
 #include "aircombat/GameUI.h"
 #include "aircombat/PlayerController.h"
-#include "aircombat/TaggedObjects.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -66,11 +65,10 @@ void AirPilot::InMenu() {
 eng::GameObject* AirPilot::PickTarget(eng::Vector3 own) const {
   eng::GameObject* best = nullptr;
   float bestD = 1e30f;
-  for (const auto& ref : aircombat::TaggedObjects("Enemy"))
-    if (eng::GameObject* e = ref.get()) {
-      float d = glm::distance(e->transform().position(), own);
-      if (d < bestD) bestD = d, best = e;
-    }
+  for (eng::GameObject* e : eng::FindGameObjectsWithTag("Enemy")) {
+    float d = glm::distance(e->transform().position(), own);
+    if (d < bestD) bestD = d, best = e;
+  }
   return best;
 }
 

@@ -3,8 +3,8 @@
 // every frame (a lock roll, a firing check, a throttle-up beyond range), in
 // a scene of a few hundred pieces of scenery. The targets here are the other
 // pilots (each side hunts the other), so the visits themselves grow with the
-// square of N; the tagged objects are looked up once a frame per tag, not by
-// a walk over the scene per pilot. The pilots never lock (the lock delay
+// square of N; each pilot's lookup of the tagged objects reads the engine's
+// index by tag, not a walk over the scene. The pilots never lock (the lock delay
 // outlasts the run) and are spaced beyond firing range, so every frame does
 // the same work.
 #include <benchmark/benchmark.h>

@@ -35,6 +35,13 @@ Component* GameObject::GetComponentByName(std::string_view typeName) const {
   return nullptr;
 }
 
+void GameObject::SetTag(std::string t) {
+  if (t == tag_) return;
+  if (world_) world_->OnTagChanged(*this, std::move(t));
+  else tag_ = std::move(t);
+  structure::Changed();
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

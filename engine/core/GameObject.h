@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform, components.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,11 +28,7 @@ class GameObject final : public Object {
   const std::string& tag() const { return tag_; }
   // A new tag counts as a change of the scene's shape: lookups by tag kept
   // between frames (the main camera) are renewed by it.
-  void SetTag(std::string t) {
-    if (t == tag_) return;
-    tag_ = std::move(t);
-    structure::Changed();
-  }
+  void SetTag(std::string t);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int l) { layer_ = l; }
@@ -103,6 +100,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool isTemplate_ = false;  // prefab store: never updated, never shown
+  bool tagIndexed_ = false;  // listed in the world's index by tag (scene objects only)
+  std::uint64_t serial_ = 0;  // creation order among the scene's objects
   World* world_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::shared_ptr<Component>> components_;

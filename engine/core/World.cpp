@@ -86,8 +86,13 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto go = std::make_shared<GameObject>(std::move(name));
   go->world_ = this;
   // A template's children live with the templates, out of the scene's sight.
-  if (parent && parent->gameObject().isTemplate_) templates_.push_back(go);
-  else objects_.push_back(go);
+  if (parent && parent->gameObject().isTemplate_) {
+    templates_.push_back(go);
+  } else {
+    objects_.push_back(go);
+    go->serial_ = nextSerial_++;
+    IndexTag(*go);
+  }
   auto t = std::make_shared<Transform>();
   go->transform_ = t.get();
   t->owner_ = go.get();
@@ -112,9 +117,44 @@ GameObject* World::CreateTemplate(std::string name) {
   go->activeInHierarchy_ = false;
   // Templates live in their own list so that scene loads never touch them.
   auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == go; });
+  UnindexTag(*go);
   templates_.push_back(*it);
   objects_.erase(it);
   return go;
+}
+
+// --------------------------------------------------------------- tag index
+
+void World::IndexTag(GameObject& go) {
+  auto& list = byTag_[go.tag_];
+  // New objects come last; a re-tagged one goes back to its place in creation order.
+  auto at = list.empty() || list.back()->serial_ < go.serial_
+                ? list.end()
+                : std::lower_bound(list.begin(), list.end(), go.serial_,
+                                   [](const GameObject* g, std::uint64_t s) { return g->serial_ < s; });
+  list.insert(at, &go);
+  go.tagIndexed_ = true;
+}
+
+void World::UnindexTag(GameObject& go) {
+  if (!go.tagIndexed_) return;
+  go.tagIndexed_ = false;
+  auto found = byTag_.find(go.tag_);
+  if (found == byTag_.end()) return;
+  auto& list = found->second;
+  auto at = std::lower_bound(list.begin(), list.end(), go.serial_,
+                             [](const GameObject* g, std::uint64_t s) { return g->serial_ < s; });
+  if (at != list.end() && *at == &go) list.erase(at);
+}
+
+void World::Retag(GameObject& go, std::string tag) {
+  if (!go.tagIndexed_) {
+    go.tag_ = std::move(tag);
+    return;
+  }
+  UnindexTag(go);
+  go.tag_ = std::move(tag);
+  IndexTag(go);
 }
 
 void World::OnComponentAdded(Component& c) {
@@ -215,7 +255,7 @@ void World::Activate(const std::vector<GameObject*>& created) {
 GameObject* World::CloneTree(const GameObject& src, Transform* parent,
                              std::vector<std::pair<const GameObject*, GameObject*>>& map) {
   GameObject* dst = CreateObject(src.name_, parent);
-  dst->tag_ = src.tag_;
+  if (dst->tag_ != src.tag_) Retag(*dst, src.tag_);
   dst->layer_ = src.layer_;
   dst->activeSelf_ = src.isTemplate_ && !src.transform_->parent() ? true : src.activeSelf_;
   bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
@@ -351,6 +391,7 @@ void World::Compact() {
       std::erase_if(go->components_, [](auto& c) { return c->IsDestroyed(); });
   std::erase_if(templates_, [](auto& g) { return g->IsDestroyed(); });
   std::erase_if(invokes_, [](auto& i) { return i->cancelled || i->owner.expired() || i->component->IsDestroyed(); });
+  for (auto& [tag, list] : byTag_) std::erase_if(list, [](const GameObject* g) { return g->IsDestroyed(); });
   // Last: this releases the objects, after every list has let go of them.
   std::erase_if(objects_, [](auto& g) { return g->IsDestroyed(); });
 }
@@ -426,15 +467,19 @@ GameObject* World::Find(std::string_view q) const { return FindImpl(q, false); }
 GameObject* World::FindIncludingInactive(std::string_view q) const { return FindImpl(q, true); }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  for (auto& go : objects_)
-    if (!go->IsDestroyed() && go->activeInHierarchy() && go->tag() == tag) return go.get();
+  auto found = byTag_.find(tag);
+  if (found != byTag_.end())
+    for (GameObject* go : found->second)
+      if (!go->IsDestroyed() && go->activeInHierarchy()) return go;
   return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto& go : objects_)
-    if (!go->IsDestroyed() && go->activeInHierarchy() && go->tag() == tag) out.push_back(go.get());
+  auto found = byTag_.find(tag);
+  if (found != byTag_.end())
+    for (GameObject* go : found->second)
+      if (!go->IsDestroyed() && go->activeInHierarchy()) out.push_back(go);
   return out;
 }
 

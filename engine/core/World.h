@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -108,6 +109,7 @@ class World {
   void OnComponentAdded(Component& c);
   void OnActiveChanged(GameObject& go, bool nowActive);
   void OnEnabledChanged(Component& c);
+  void OnTagChanged(GameObject& go, std::string tag) { Retag(go, std::move(tag)); }
 
  private:
   struct Invocation;
@@ -124,6 +126,20 @@ class World {
   GameObject* InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
                               const Quaternion* rotation);
   GameObject* CloneTree(const GameObject& src, Transform* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
+
+  // The scene's objects by tag, each list in creation order (the order of
+  // objects_), so a lookup by tag walks only the objects that carry it.
+  // Hidden objects stay listed and are skipped; destroyed ones leave at the
+  // next compaction.
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byTag_;
+  std::uint64_t nextSerial_ = 1;
+  void IndexTag(GameObject& go);
+  void UnindexTag(GameObject& go);
+  void Retag(GameObject& go, std::string tag);
 
   std::unique_ptr<ObjectPool> pool_;
   std::vector<std::shared_ptr<GameObject>> objects_;

@@ -89,11 +89,25 @@ struct TransformWatch : MoveWatch {
 struct ColliderSlot {
   Collider* c = nullptr;
   const Transform* t = nullptr;  // the collider's own, fixed for its life
-  PhysicsModule* module = nullptr;
+  // What the sync of a moved collider reads, together at the front.
+  // What the last sync saw: the transform's version and the shape fields' bits.
+  std::uint64_t seenVersion = 0;
+  std::uint64_t version = 0;
+  std::uint32_t sig[6] = {};
+  bool seenTrigger = false;
+  bool built = false;
+  bool trigger = false;  // as built
+  bool mobile = false;   // a static collider moved by script at least once
+  bool batched = false;  // part of the static batch instead of an object of its own
+  bool awake = false;    // a script-moved object on the list of those to test in the next step
+  bool exact = false;    // every part has exact ray geometry (box, sphere, capsule)
   int type = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh
-  std::uint64_t id = 0;
-  Owner tag;
   BodySlot* body = nullptr;
+  TransformWatch* watch = nullptr;  // null while another module watches the transform
+  PhysicsModule* module = nullptr;
+  std::uint64_t id = 0;
+  std::size_t index = 0;  // in the module's list of colliders
+  Owner tag;
   // Declared in destruction order: objects before shapes before mesh data.
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
@@ -103,20 +117,8 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionObject> object;   // static, or a trigger riding on a body
   btTransform objectLocal = btTransform::getIdentity();
   ShapeKey key;
-  bool built = false;
-  bool trigger = false;  // as built
-  bool mobile = false;   // a static collider moved by script at least once
-  bool batched = false;  // part of the static batch instead of an object of its own
-  bool awake = false;    // a script-moved object on the list of those to test in the next step
-  bool exact = false;    // every part has exact ray geometry (box, sphere, capsule)
-  std::uint64_t version = 0;
   std::vector<const Transform*> chain;  // ancestors, nearest first, as last resolved
   btTransform relToBody = btTransform::getIdentity();
-  // What the last sync saw: the transform's version and the shape fields' bits.
-  std::uint64_t seenVersion = 0;
-  std::uint32_t sig[6] = {};
-  bool seenTrigger = false;
-  TransformWatch* watch = nullptr;  // null while another module watches the transform
 };
 
 struct BodySlot {
@@ -197,7 +199,13 @@ struct PhysicsModule::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
 
+  // In the order they were added; a removed one leaves a hole (so that a
+  // removal costs no search and no shift), closed at the next sync.
   std::vector<std::unique_ptr<ColliderSlot>> colliders;
+  std::size_t holes = 0;
+  void CloseHoles();
+  // Added since the last sync: only they need an owner and a first build.
+  std::vector<ColliderSlot*> fresh;
   std::vector<std::unique_ptr<BodySlot>> bodies;
   // The pairs touching after the last step, sorted by key; and the ones of
   // the step being made, kept to reuse their storage.
@@ -212,6 +220,7 @@ struct PhysicsModule::Impl {
   Impl();
   ~Impl();
   BodySlot* FindBody(const Collider& c) const;
+  void ResolveOwner(ColliderSlot& cs);
   void ResolveOwners();
 
   // --- static batching, objects of their own (PhysicsBatch.cpp) ---------------
@@ -247,6 +256,7 @@ struct PhysicsModule::Impl {
 
   // --- shapes (PhysicsShapes.cpp) ---------------------------------------------
   static Vector3 ScaleOf(const Collider& c) { return glm::abs(c.transform().lossyScale()); }
+  static Vector3 ScaleOf(const ColliderSlot& cs) { return glm::abs(cs.t->lossyScale()); }
   static bool SameShape(const ColliderSlot& cs, Vector3 scale);
   void BuildShape(ColliderSlot& cs);
 

@@ -34,6 +34,7 @@ PhysicsModule::Impl::~Impl() {
     b->rb->slot_ = nullptr;
   }
   for (auto& c : colliders) {
+    if (!c) continue;
     if (c->object) world.removeCollisionObject(c->object.get());
     c->c->slot_ = nullptr;
   }
@@ -50,27 +51,35 @@ BodySlot* PhysicsModule::Impl::FindBody(const Collider& c) const {
   return nullptr;
 }
 
-void PhysicsModule::Impl::ResolveOwners() {
-  for (auto& up : colliders) {
-    ColliderSlot& cs = *up;
-    cs.chain.clear();
-    for (const Transform* a = cs.c->transform().parent(); a; a = a->parent()) cs.chain.push_back(a);
-    BodySlot* want = FindBody(*cs.c);
-    if (want == cs.body) continue;
-    DropObject(cs);
-    if (cs.body) {
-      auto& v = cs.body->colliders;
-      v.erase(std::remove(v.begin(), v.end(), &cs), v.end());
-      cs.body->dirty = true;
-    }
-    cs.body = want;
-    cs.tag.body = want;
-    cs.built = false;  // a mesh is built differently on a body
-    if (want) {
-      want->colliders.push_back(&cs);
-      want->dirty = true;
-    }
+void PhysicsModule::Impl::ResolveOwner(ColliderSlot& cs) {
+  cs.chain.clear();
+  for (const Transform* a = cs.c->transform().parent(); a; a = a->parent()) cs.chain.push_back(a);
+  BodySlot* want = FindBody(*cs.c);
+  if (want == cs.body) return;
+  DropObject(cs);
+  if (cs.body) {
+    auto& v = cs.body->colliders;
+    v.erase(std::remove(v.begin(), v.end(), &cs), v.end());
+    cs.body->dirty = true;
   }
+  cs.body = want;
+  cs.tag.body = want;
+  cs.built = false;  // a mesh is built differently on a body
+  if (want) {
+    want->colliders.push_back(&cs);
+    want->dirty = true;
+  }
+}
+
+void PhysicsModule::Impl::ResolveOwners() {
+  for (auto& up : colliders) ResolveOwner(*up);
+}
+
+void PhysicsModule::Impl::CloseHoles() {
+  if (!holes) return;
+  std::erase_if(colliders, [](const auto& p) { return !p; });
+  for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->index = i;
+  holes = 0;
 }
 
 
@@ -113,8 +122,11 @@ void PhysicsModule::Add(Collider& c) {
   cs->seenTrigger = c.isTrigger;
   c.slot_ = cs.get();
   impl_->Watch(*cs);
+  // A new collider changes no other collider's owner: it alone is resolved
+  // and built at the next sync, not the whole scene.
+  impl_->fresh.push_back(cs.get());
+  cs->index = impl_->colliders.size();
   impl_->colliders.push_back(std::move(cs));
-  impl_->topologyDirty = true;
 }
 
 void PhysicsModule::Remove(Collider& c) {
@@ -132,8 +144,9 @@ void PhysicsModule::Remove(Collider& c) {
   impl_->ForgetPairs(*cs);
   c.slot_ = nullptr;
   impl_->Unwatch(*cs);
-  auto& all = impl_->colliders;
-  all.erase(std::find_if(all.begin(), all.end(), [&](auto& p) { return p.get() == cs; }));
+  std::erase(impl_->fresh, cs);
+  impl_->colliders[cs->index].reset();
+  ++impl_->holes;
 }
 
 void PhysicsModule::Add(Rigidbody& rb) {
@@ -177,7 +190,7 @@ void PhysicsModule::Release(Rigidbody& rb) {
 }
 
 int PhysicsModule::bodyCount() const { return int(impl_->bodies.size()); }
-int PhysicsModule::colliderCount() const { return int(impl_->colliders.size()); }
+int PhysicsModule::colliderCount() const { return int(impl_->colliders.size() - impl_->holes); }
 
 PhysicsModule* InstallPhysics(Engine& engine) {
   auto* m = engine.AddModule(std::make_unique<PhysicsModule>());

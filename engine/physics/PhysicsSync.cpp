@@ -139,7 +139,7 @@ void PhysicsModule::Impl::Refresh(ColliderSlot& cs) {
   cs.seenVersion = t.version();
   cs.seenTrigger = cs.c->isTrigger;
   Signature(*cs.c, cs.type, cs.sig);
-  if (!cs.built || cs.trigger != cs.c->isTrigger || (moved && !SameShape(cs, ScaleOf(*cs.c))) ||
+  if (!cs.built || cs.trigger != cs.c->isTrigger || (moved && !SameShape(cs, ScaleOf(cs))) ||
       (!moved && !SameShape(cs, cs.key.scale))) {
     if (cs.body) {
       // The compound refers to the old shapes: take the body out before they go.
@@ -184,7 +184,32 @@ bool PhysicsModule::Impl::Look(ColliderSlot& cs) {
 
 // Brings up to date what changed since the last sync; false as Look.
 bool PhysicsModule::Impl::SyncChanges() {
-  for (std::size_t i = 0; i < moved.size(); ++i) {
+  // With thousands of moving colliders (rounds in flight) this walk waits on
+  // memory, not on work: each step of it reads a watch, its list, a slot and
+  // a transform that lie all over the heap. Those of the colliders a few
+  // places ahead are fetched early, in stages, so that they are in the cache
+  // by the time the walk gets there.
+  const std::size_t n = moved.size();
+  auto watchAt = [&](std::size_t i) { return i < n ? static_cast<TransformWatch*>(moved[i]) : nullptr; };
+  auto firstAt = [&](std::size_t i) -> ColliderSlot* {
+    TransformWatch* tw = watchAt(i);
+    return tw && !tw->colliders.empty() ? tw->colliders.front() : nullptr;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (TransformWatch* a = watchAt(i + 12)) __builtin_prefetch(a);
+    if (TransformWatch* b = watchAt(i + 8); b && !b->colliders.empty()) __builtin_prefetch(b->colliders.data());
+    if (ColliderSlot* c = firstAt(i + 4)) {
+      __builtin_prefetch(c);
+      __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    }
+    if (ColliderSlot* d = firstAt(i + 2)) {
+      __builtin_prefetch(d->t);
+      __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 64);
+      __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 128);
+      __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 192);
+      __builtin_prefetch(d->c);
+      __builtin_prefetch(d->object.get());
+    }
     auto* tw = static_cast<TransformWatch*>(moved[i]);
     if (!tw) continue;
     for (ColliderSlot* cs : tw->colliders)
@@ -212,6 +237,15 @@ void PhysicsModule::Impl::SyncScene() {
     }
     if (bs.rb->isKinematic != bs.kinematic || bs.rb->mass != bs.mass) bs.dirty = true;
   }
+  CloseHoles();
+  if (!topologyDirty) {
+    // New colliders first: then a move of theirs reads as seen, not as a new chain.
+    for (ColliderSlot* cs : fresh) {
+      ResolveOwner(*cs);
+      Refresh(*cs);
+    }
+  }
+  fresh.clear();
   if (!topologyDirty && !SyncChanges()) topologyDirty = true;
   ClearMoved();
   if (topologyDirty) {

@@ -7,7 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 
 DH_COMPONENT(Bullet) {
-  t.field("thebullet", &Bullet::thebullet);
+  t.field("thebullet", &Bullet::thebullet).required();
   t.field("speed", &Bullet::speed);
   t.field("PointerDown", &Bullet::PointerDown);
   t.method("OnClick", &Bullet::OnClick);

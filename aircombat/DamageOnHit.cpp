@@ -7,12 +7,14 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
 DH_COMPONENT(DamageOnHit) {
   t.base<DamageBase>();
   t.field("LifeTime", &DamageOnHit::LifeTime);
   t.field("Speed", &DamageOnHit::Speed);
+  t.needsOnObject<eng::Collider>("a collider");  // it strikes on contact
 }
 
 void DamageOnHit::OnEnable() {

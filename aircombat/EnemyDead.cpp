@@ -1,5 +1,6 @@
 #include "aircombat/EnemyDead.h"
 
+#include "aircombat/DamageManager.h"
 #include "aircombat/GameManager.h"
 #include "aircombat/PlayerManager.h"
 #include "engine/core/Engine.h"
@@ -8,6 +9,8 @@
 DH_COMPONENT(EnemyDead) {
   t.field("ScoreAdd", &EnemyDead::ScoreAdd);
   t.method("OnDead", &EnemyDead::OnDead);
+  t.needsOnObject<DamageManager>("a DamageManager");  // which announces the death
+  t.needsInScene<GameManager>("a GameManager");
 }
 
 void EnemyDead::OnDead(eng::GameObject* killer) {

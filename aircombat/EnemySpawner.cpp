@@ -12,7 +12,7 @@ DH_COMPONENT(EnemySpawner) {
   t.field("timeSpawn", &EnemySpawner::timeSpawn);
   t.field("enemyCount", &EnemySpawner::enemyCount);
   t.field("radius", &EnemySpawner::radius);
-  t.field("Tag", &EnemySpawner::Tag);
+  t.field("Tag", &EnemySpawner::Tag).required();
   t.field("Type", &EnemySpawner::Type);
   t.field("timetemp", &EnemySpawner::timetemp);
   t.field("indexSpawn", &EnemySpawner::indexSpawn);

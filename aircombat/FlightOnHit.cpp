@@ -9,13 +9,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 
 DH_COMPONENT(FlightOnHit) {
-  t.field("Tag", &FlightOnHit::Tag);
+  t.field("Tag", &FlightOnHit::Tag).atLeast(1);
   t.field("AirportTag", &FlightOnHit::AirportTag);
   t.field("Damage", &FlightOnHit::Damage);
   t.field("SoundOnHit", &FlightOnHit::SoundOnHit);
   t.needsOnObject<DamageManager>("a DamageManager");
+  t.needsOnObject<eng::Rigidbody>("a Rigidbody");  // contacts reach a body's object
 }
 
 void FlightOnHit::OnCollisionEnter(const eng::Collision& c) {

@@ -7,6 +7,7 @@
 DH_COMPONENT(FlightSystem) {
   FlightControls::Reflect(t);
   t.field("WeaponControl", &FlightSystem::WeaponControl);
+  t.needsOnObject<eng::Rigidbody>("a Rigidbody");  // it steers the body and sets its mass
 }
 
 void FlightSystem::Start() {

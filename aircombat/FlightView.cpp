@@ -17,6 +17,8 @@ DH_COMPONENT(FlightView) {
   t.field("Offset", &FlightView::Offset);
   t.field("positionTargetUp", &FlightView::positionTargetUp);
   t.method("SwitchCameras", &FlightView::SwitchCameras);
+  t.needsOnObject<eng::Camera>("a Camera");  // it is the chase camera
+  t.needsInScene<PlayerManager>("the player's aircraft (a PlayerManager)");
 }
 
 namespace {

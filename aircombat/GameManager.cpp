@@ -8,6 +8,7 @@ DH_COMPONENT(GameManager) {
   t.field("Score", &GameManager::Score);
   t.field("Killed", &GameManager::Killed);
   t.method("GameOver", &GameManager::GameOver);
+  t.needsInScene<GameUI>("a GameUI");  // it shows the game-over screen
 }
 
 void GameManager::Start() {

@@ -13,11 +13,13 @@
 
 DH_COMPONENT(GameUI) {
   t.field("skin", &GameUI::skin);
-  t.field("Logo", &GameUI::Logo);
+  t.field("Logo", &GameUI::Logo).required();
   t.field("Mode", &GameUI::Mode);
   t.field("game", &GameUI::game);
   t.field("play", &GameUI::play);
   t.field("weapon", &GameUI::weapon);
+  t.needsInScene<GameManager>("a GameManager");
+  t.needsInScene<PlayerController>("the player's controls (a PlayerController)");
 }
 
 void GameUI::FindPlayer() {

@@ -7,10 +7,10 @@
 #include "engine/ui/GUI.h"
 
 DH_COMPONENT(Indicator) {
-  t.field("TargetTag", &Indicator::TargetTag);
-  t.field("NavTexture", &Indicator::NavTexture);
-  t.field("Crosshair", &Indicator::Crosshair);
-  t.field("Crosshair_in", &Indicator::Crosshair_in);
+  t.field("TargetTag", &Indicator::TargetTag).atLeast(1);
+  t.field("NavTexture", &Indicator::NavTexture).allSet();
+  t.field("Crosshair", &Indicator::Crosshair).required();
+  t.field("Crosshair_in", &Indicator::Crosshair_in).required();
   t.field("CrosshairOffset", &Indicator::CrosshairOffset);
   t.field("CrosshairOffset_in", &Indicator::CrosshairOffset_in);
   t.field("DistanceSee", &Indicator::DistanceSee);
@@ -21,6 +21,10 @@ DH_COMPONENT(Indicator) {
   t.field("Mode", &Indicator::Mode);
   t.field("flight", &Indicator::flight);
   t.field("CurrentCamera", &Indicator::CurrentCamera);
+  t.needsOwn("a marker picture (NavTexture) for each target tag", [](const eng::GameObject& g) {
+    const Indicator* i = g.GetComponent<Indicator>();
+    return !i || i->NavTexture.size() >= i->TargetTag.size();
+  });
 }
 
 void Indicator::Awake() {

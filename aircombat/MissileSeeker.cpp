@@ -5,12 +5,14 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 
 DH_COMPONENT(MissileSeeker) {
   t.base<WeaponBase>();
   t.field("Speed", &MissileSeeker::Speed);
   t.field("Acceleration", &MissileSeeker::Acceleration);
   t.field("TurnRate", &MissileSeeker::TurnRate);
+  t.needsOnObject<eng::Rigidbody>("a Rigidbody");  // it steers the body
 }
 
 void MissileSeeker::OnEnable() {

@@ -5,7 +5,11 @@
 #include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 
-DH_COMPONENT(PlayerManager) { t.field("Indicate", &PlayerManager::Indicate); }
+DH_COMPONENT(PlayerManager) {
+  t.field("Indicate", &PlayerManager::Indicate);
+  t.needsOnObject<Indicator>("an Indicator");
+  t.needsInScene<FlightView>("the chase camera (a FlightView)");
+}
 
 void PlayerManager::Awake() {
   Indicate = eng::Ref<Indicator>(GetComponent<Indicator>());

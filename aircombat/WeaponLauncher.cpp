@@ -14,8 +14,8 @@ DH_COMPONENT(WeaponLauncher) {
   t.base<WeaponBase>();
   t.field("OnActive", &WeaponLauncher::OnActive);
   t.field("Icon", &WeaponLauncher::Icon);
-  t.field("Missile", &WeaponLauncher::Missile);
-  t.field("MissileOuter", &WeaponLauncher::MissileOuter);
+  t.field("Missile", &WeaponLauncher::Missile).required();
+  t.field("MissileOuter", &WeaponLauncher::MissileOuter).allSet();
   t.field("FireRate", &WeaponLauncher::FireRate);
   t.field("Spread", &WeaponLauncher::Spread);
   t.field("ForceShoot", &WeaponLauncher::ForceShoot);
@@ -30,7 +30,7 @@ DH_COMPONENT(WeaponLauncher) {
   t.field("MuzzleLifeTime", &WeaponLauncher::MuzzleLifeTime);
   t.field("Shell", &WeaponLauncher::Shell);
   t.field("ShellLifeTime", &WeaponLauncher::ShellLifeTime);
-  t.field("ShellOuter", &WeaponLauncher::ShellOuter);
+  t.field("ShellOuter", &WeaponLauncher::ShellOuter).allSet();
   t.field("ShellOutForce", &WeaponLauncher::ShellOutForce);
   t.field("SoundGun", &WeaponLauncher::SoundGun);
   t.field("Seeker", &WeaponLauncher::Seeker);

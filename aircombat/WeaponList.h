@@ -32,8 +32,13 @@ class WeaponList : public eng::Component {
   // Fields and methods for the reflection of a derived type.
   template <class T>
   static void Reflect(eng::TypeBuilder<T>& t) {
-    t.field("TargetTag", static_cast<std::vector<std::string> T::*>(&WeaponList::TargetTag));
+    t.field("TargetTag", static_cast<std::vector<std::string> T::*>(&WeaponList::TargetTag)).atLeast(1);
     t.field("WeaponLists", static_cast<std::vector<eng::Ref<WeaponLauncher>> T::*>(&WeaponList::WeaponLists));
+    // Launchers are collected from the object and below; a list set in the scene stands instead.
+    t.needsOwn("launchers (a WeaponLauncher here or below)", [](const eng::GameObject& g) {
+      const auto* list = g.GetComponent<T>();
+      return g.GetComponentInChildren<WeaponLauncher>(true) || (list && !list->WeaponLists.empty());
+    });
     t.field("CurrentWeapon", static_cast<int T::*>(&WeaponList::CurrentWeapon));
     t.field("ShowCrosshair", static_cast<bool T::*>(&WeaponList::ShowCrosshair));
     t.method("LaunchWeapon", static_cast<void (WeaponList::*)()>(&WeaponList::LaunchWeapon));

@@ -7,7 +7,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 
-DH_COMPONENT(destroyBullet) { t.method("Function", &destroyBullet::Function); }
+DH_COMPONENT(destroyBullet) {
+  t.method("Function", &destroyBullet::Function);
+  t.needsOnObject<eng::Rigidbody>("a Rigidbody");
+  t.needsOnObject<eng::BoxCollider>("a BoxCollider");
+}
 
 void destroyBullet::OnCollisionEnter(const eng::Collision& c) {
   if (auto* body = GetComponent<eng::Rigidbody>()) body->isKinematic = false;

@@ -196,6 +196,14 @@ class TypeBuilder {
     info_.needs.names.push_back(std::move(name));
     return *this;
   }
+  // Some object of the scene carries a component of type C: the component
+  // finds it by type.
+  template <class C>
+  TypeBuilder& needsInScene(std::string what) {
+    info_.needs.types.push_back(
+        TypeNeed{std::move(what), [](const GameObject& g) { return g.GetComponent<C>() != nullptr; }});
+    return *this;
+  }
   // The component's own object carries a component of type C for which
   // `pred` holds ("a trigger collider", "a body").
   template <class C, class P>

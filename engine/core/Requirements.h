@@ -56,10 +56,17 @@ struct ObjectNeed {
   std::function<bool(const Component& self)> met;
 };
 
+// A component of a kind that some object of the scene must carry.
+struct TypeNeed {
+  std::string what;  // "a Board"
+  std::function<bool(const GameObject&)> has;
+};
+
 // The rules on the scene as a whole.
 struct SceneNeeds {
   std::vector<std::string> tags;     // some object carries each tag
   std::vector<std::string> names;    // some object has each name (or path)
+  std::vector<TypeNeed> types;       // some object carries each kind of component
   std::vector<ObjectNeed> onObject;
 };
 

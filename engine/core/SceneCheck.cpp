@@ -117,6 +117,10 @@ std::vector<SceneFault> CheckObjects(const std::string& scene, const std::vector
           bool found = name.starts_with("/") ? s.paths.count(name) > 0 : s.names.count(name) > 0;
           if (!found) fault("-", "looks up an object named \"" + name + "\"; the scene has none");
         }
+        for (const TypeNeed& need : t.needs.types) {
+          bool found = std::any_of(s.objects.begin(), s.objects.end(), [&](const GameObject* o) { return need.has(*o); });
+          if (!found) fault("-", "needs " + need.what + " somewhere in the scene; the scene has none");
+        }
         for (const ObjectNeed& need : t.needs.onObject)
           if (!need.met(c)) fault("-", "needs " + need.what + " on the same object");
       });

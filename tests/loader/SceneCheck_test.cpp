@@ -25,7 +25,12 @@ class NeedyProbe : public Component {
   void Spare() {}  // no button needs to call it
 };
 
+// Found by type somewhere in the scene.
+class BoardProbe : public Component {};
+
 }  // namespace
+
+DH_COMPONENT(BoardProbe) {}
 
 DH_COMPONENT(NeedyProbe) {
   t.field("three", &NeedyProbe::three).length(3).allSet();
@@ -36,6 +41,7 @@ DH_COMPONENT(NeedyProbe) {
   t.method("Spare", &NeedyProbe::Spare);
   t.needsTag("Goal");
   t.needsName("Magnet");
+  t.needsInScene<BoardProbe>("a board probe");
   t.needsOnObject<LoaderProbe>("a probe with a target",
                                [](const LoaderProbe& p) { return static_cast<bool>(p.target); });
 }
@@ -46,6 +52,8 @@ namespace {
 const char* kClean = R"(objects:
   - name: Goal
     tag: Goal
+    components:
+      - type: BoardProbe
   - name: Magnet
   - name: Needy
     components:
@@ -101,6 +109,8 @@ TEST_F(SceneCheckTest, EachBrokenNeedIsOneExactLine) {
        "tiny:/Needy:NeedyProbe:-: needs an object tagged \"Goal\"; the scene has none"},
       {"name looked up but absent", Replace(s, "- name: Magnet", "- name: Magnet2"),
        "tiny:/Needy:NeedyProbe:-: looks up an object named \"Magnet\"; the scene has none"},
+      {"kind found by type absent", Replace(s, "      - type: BoardProbe\n", "      - type: LoaderProbe\n"),
+       "tiny:/Needy:NeedyProbe:-: needs a board probe somewhere in the scene; the scene has none"},
       {"companion lacks what it needs", Replace(s, "target: /Goal\n", "label: x\n"),
        "tiny:/Needy:NeedyProbe:-: needs a probe with a target on the same object"},
   };

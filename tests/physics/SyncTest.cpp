@@ -148,3 +148,40 @@ TEST_F(PhysicsTest, WhatAFlyingBodyCarriesIsWhereItsStepPutIt) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "y " << y;
   }
 }
+
+// Colliders that come and go while the rest stands (a pooled round shown and
+// hidden, a part fitted to a flying body): each new one finds its owner and
+// the others keep theirs.
+TEST_F(PhysicsTest, CollidersAddedAtRunTimeFindTheirOwnerAlone) {
+  auto* plane = Object("plane", {0, 30, 0});
+  Box(plane);
+  Body(plane, /*gravity=*/false)->velocity = {0, 20, 0};
+  auto* wall = Object("wall", {0, 0, 9});
+  Box(wall);
+  auto* round = Object("round", {0, 0, 5});
+  auto* roundBox = Box(round, {1, 1, 1}, /*trigger=*/true);
+  Step();
+  for (int i = 0; i < 3; ++i) {
+    round->SetActive(false);
+    EXPECT_NEAR(Ahead(0, QueryTriggerInteraction::Collide), 8.5f, 1e-4f);
+    EXPECT_EQ(physics->colliderCount(), 2);
+    Step();
+    round->SetActive(true);
+    round->transform().SetPosition({0, 0, 4.f - float(i)});
+    EXPECT_NEAR(Ahead(0, QueryTriggerInteraction::Collide), 3.5f - float(i), 1e-4f);
+    EXPECT_EQ(physics->colliderCount(), 3);
+    Step();
+  }
+  EXPECT_TRUE(roundBox->isTrigger);
+
+  // A wing fitted to the climbing plane belongs to its body: it rides with it.
+  auto* wing = Object("wing", {0, 30, 4}, &plane->transform());
+  wing->transform().SetPosition(plane->transform().position() + Vector3(0, 0, 4));
+  Box(wing);
+  Step(5);
+  const float y = plane->transform().position().y;
+  EXPECT_GT(y, 32.f);
+  EXPECT_NEAR(wing->transform().position().y, y, 1e-4f);
+  EXPECT_NEAR(Ahead(y), 3.5f, 1e-3f);
+  EXPECT_EQ(physics->colliderCount(), 4);
+}

@@ -133,7 +133,10 @@ in vec4 vShadow;
 float Sun() {
   if (uHasShadow == 0) return 1.0;
   vec3 p = vShadow.xyz;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+  // The map's box holds the casters only: a surface past the farthest of
+  // them (a floor that casts none) is in shadow wherever any caster is.
+  p.z = min(p.z, 1.0);
   return mix(0.35, 1.0, texture(uShadowMap, p));
 }
 #endif
@@ -609,8 +612,8 @@ class RenderModule::Gpu : public RenderBackend {
       }
     // Room for what moves about inside the box.
     lo -= Vector3(1.f), hi += Vector3(1.f);
-    // View space looks down -z: depth is -z.
-    const Matrix4x4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z, -lo.z);
+    // The world is left-handed: the light's view looks down +z, so depth is z.
+    const Matrix4x4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z);
     lightViewProj_ = proj * view;
     const Matrix4x4 toTexture =
         glm::translate(Matrix4x4(1.f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.f), Vector3(0.5f));

@@ -348,3 +348,35 @@ TEST_F(GLRenderTest, PointLightsLightWithinRangeUpToThePixelLightCount) {
   QualitySettings::SetPixelLightCount(4);
   EXPECT_NEAR(brightness(unlit, under), brightness(unlit, far), 6) << "no per-pixel lights: ambient everywhere";
 }
+
+// The shadow map is fitted round the casters, wherever they stand: a block
+// darkens the floor beyond it, near the origin or far from it, whether the
+// floor casts shadows of its own or lies past every caster.
+TEST_F(GLRenderTest, ABlockShadowsTheFloorBeyondItFromTheSun) {
+  for (const Vector3 at : {Vector3(0, 0, 0), Vector3(70, 9, 25)}) {
+    for (const bool floorCasts : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "at " << at.x << "," << at.y << "," << at.z << ", floor casts " << floorCasts);
+      world().UnloadScene();
+      Camera* cam = MakeCamera("Cam", at + Vector3(0, 8, 0), {90, 0, 0}, "MainCamera");  // looking straight down
+      cam->clearFlags = CameraClearFlags::SolidColor;
+      cam->backgroundColor = Color::black();
+      MeshRenderer* floor = MakeShape("Floor", PrimitiveType::Plane, at);
+      floor->castShadows = floorCasts;
+      floor->color = {0.5f, 0.5f, 0.5f, 1};  // grey, so the sun does not saturate it
+      MakeShape("Block", PrimitiveType::Cube, at + Vector3(0, 2, 0));
+      auto* sun = world().CreateObject("Sun")->AddComponent<Light>();
+      sun->shadows = true;
+      sun->transform().SetEulerAngles({45, 0, 0});  // down and towards +z: the block's shadow lies 2 further on
+
+      auto brightness = [&](const Image& img, Vector3 p) {
+        const Vector3 s = cam->WorldToScreenPoint(at + p);
+        const Rgba px = img.at(static_cast<int>(s.x), 95 - static_cast<int>(s.y));
+        return px.r + px.g + px.b;
+      };
+      Image img = Frame();
+      img = Frame();  // still casters go into their own map from the second frame
+      const int shaded = brightness(img, {0, 0, 2}), open = brightness(img, {0, 0, -2.5f});
+      EXPECT_LT(shaded, open * 3 / 4) << "shadow " << shaded << ", open floor " << open;
+    }
+  }
+}

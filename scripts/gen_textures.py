@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the house's surface pictures (floor boards, painted walls, worktop,
-fabric, wood, metal, ceiling) and writes them as PNGs under content/pictures/.
+"""Draws the houses' surface pictures (floor boards, painted walls, worktop,
+fabric, wood, metal, ceiling; plaster, wallpaper, tiles, carpet, weave and
+maple for the room-tour house) and writes them as PNGs under content/pictures/.
 
 Every picture tiles seamlessly, so a material repeats it across a surface
 of any size (the renderer lays it out in world units). Deterministic: the
@@ -191,6 +192,96 @@ def target_pad():
     return picture(px)
 
 
+# Pale, nearly neutral pictures of the room-tour house: each material tints
+# one with its own colour, so a few pictures dress many surfaces.
+
+def plaster():
+    """Smooth plaster with a faint mottle and trowel marks."""
+    n = Noise(91, 16)
+    m = Noise(93, 4)
+    base = (240, 238, 234)
+
+    def px(u, v):
+        return shade(base, 0.95 + 0.05 * fbm(n, u, v, 3) + 0.03 * (m(u * 4, v * 4) - 0.5))
+    return picture(px)
+
+
+def wallpaper():
+    """Striped paper: broad and narrow bands with a small diamond between them."""
+    n = Noise(101, 16)
+    base = (244, 242, 238)
+
+    def px(u, v):
+        k = 0.96 + 0.04 * fbm(n, u, v, 2)
+        x = (u * 4) % 1.0  # four repeats across
+        if 0.12 < x < 0.2 or 0.8 < x < 0.88:
+            k *= 0.88
+        elif 0.44 < x < 0.56:
+            # Diamonds down the middle band, eight a picture.
+            dy = abs((v * 8) % 1.0 - 0.5)
+            if abs(x - 0.5) * 4 + dy < 0.34:
+                k *= 0.84
+        return shade(base, k)
+    return picture(px)
+
+
+def floor_tiles():
+    """Square stone tiles, two a side, faintly veined, with grey grout."""
+    n = Noise(111, 16)
+    r = random.Random(113)
+    tones = [[0.93 + 0.07 * r.random() for _ in range(2)] for _ in range(2)]
+    base = (238, 234, 226)
+
+    def px(u, v):
+        tx, ty = int(u * 2), int(v * 2)
+        fu, fv = u * 2 - tx, v * 2 - ty
+        if min(fu, fv, 1 - fu, 1 - fv) < 0.018:
+            return (150, 146, 140)
+        vein = abs(math.sin((u * 3 + v * 2 + fbm(n, u, v, 3) * 2.5) * math.pi * 2))
+        k = tones[ty][tx] * (0.95 + 0.05 * fbm(n, u, v, 3)) * (0.93 + 0.07 * min(1.0, vein * 4))
+        return shade(base, k)
+    return picture(px)
+
+
+def carpet():
+    """Soft pile: fine speckle over a slow cloud."""
+    n = Noise(121, 32)
+    r = random.Random(123)
+    fine = [[r.random() for _ in range(N)] for _ in range(N)]
+    base = (236, 236, 236)
+
+    def px(u, v):
+        x, y = int(u * N), int(v * N)
+        return shade(base, 0.86 + 0.08 * fbm(n, u, v, 2) + 0.08 * fine[y][x])
+    return picture(px)
+
+
+def weave():
+    """Upholstery: a tight basket weave."""
+    n = Noise(131, 16)
+    base = (240, 240, 240)
+
+    def px(u, v):
+        x, y = int(u * N), int(v * N)
+        over = (x // 4 + y // 4) % 2  # 4-pixel cells: a whole number of them across
+        thread = (y % 4 if over else x % 4) / 3.0
+        k = (1.0 if over else 0.9) * (0.94 + 0.06 * thread) * (0.94 + 0.08 * fbm(n, u, v, 2))
+        return shade(base, k)
+    return picture(px)
+
+
+def maple():
+    """Pale maple: light, fine, straight grain."""
+    n = Noise(141, 8)
+    base = (226, 196, 150)
+
+    def px(u, v):
+        g = fbm(n, u * 0.25, v, 3)  # stretched along the grain, still a whole repeat
+        line = 0.5 + 0.5 * math.sin((v * 22 + g * 4) * math.pi * 2)
+        return shade(base, 0.88 + 0.07 * line + 0.08 * g)
+    return picture(px)
+
+
 PICTURES = {
     "tex_floor_boards": floor_boards,
     "tex_wall_paint": wall_paint,
@@ -201,6 +292,12 @@ PICTURES = {
     "tex_metal": metal,
     "tex_dark_wood": dark_wood,
     "tex_target_pad": target_pad,
+    "tex_plaster": plaster,
+    "tex_wallpaper": wallpaper,
+    "tex_floor_tiles": floor_tiles,
+    "tex_carpet": carpet,
+    "tex_weave": weave,
+    "tex_maple": maple,
 }
 
 

@@ -50,45 +50,62 @@ def write_text(rel, lines):
 
 # ---------------------------------------------------------------- materials
 
+# The sun stands high (its shadows fall close under what casts them, the
+# drone's too), so walls and the ceiling take little of it: their tints run
+# past 1 to make up for it, or the renderer's ambient alone would leave them dim.
+WALL_LIFT, CEILING_LIFT = 1.8, 2.6
+
+
+def lifted(color, k):
+    return [round(c * k, 3) for c in color[:3]] + [color[3]]
+
+
 MATERIALS = {
-    # name: (shader, colour)
-    "rt_wall_lounge": ("Lit", [0.93, 0.87, 0.76, 1]),
-    "rt_wall_room1": ("Lit", [0.74, 0.84, 0.9, 1]),
-    "rt_wall_room2": ("Lit", [0.95, 0.8, 0.78, 1]),
-    "rt_wall_lobby": ("Lit", [0.86, 0.88, 0.8, 1]),
-    "rt_floor_wood": ("Lit", [0.62, 0.44, 0.28, 1]),
-    "rt_floor_tile": ("Lit", [0.8, 0.79, 0.75, 1]),
-    "rt_carpet_blue": ("Lit", [0.33, 0.42, 0.6, 1]),
-    "rt_carpet_rose": ("Lit", [0.72, 0.5, 0.52, 1]),
-    "rt_ceiling": ("Lit", [0.97, 0.97, 0.95, 1]),
-    "rt_skirting": ("Lit", [0.98, 0.98, 0.97, 1]),
-    "rt_wood_light": ("Lit", [0.78, 0.6, 0.4, 1]),
-    "rt_wood_dark": ("Lit", [0.42, 0.27, 0.17, 1]),
-    "rt_fabric_green": ("Lit", [0.3, 0.52, 0.42, 1]),
-    "rt_fabric_grey": ("Lit", [0.55, 0.56, 0.6, 1]),
-    "rt_fabric_mustard": ("Lit", [0.85, 0.66, 0.25, 1]),
-    "rt_metal": ("Lit", [0.7, 0.72, 0.75, 1]),
-    "rt_black": ("Lit", [0.1, 0.1, 0.12, 1]),
-    "rt_white": ("Lit", [0.95, 0.95, 0.95, 1]),
-    "rt_rug_red": ("Lit", [0.66, 0.22, 0.2, 1]),
-    "rt_window": ("Flat", [0.72, 0.88, 1.0, 1]),
-    "rt_lamp_glow": ("Flat", [1.0, 0.95, 0.75, 1]),
-    "rt_receiver": ("Flat", [0.25, 1.0, 0.45, 0.32]),
-    "rt_receiver_bonus": ("Flat", [1.0, 0.8, 0.2, 0.35]),
-    "rt_highlight": ("Flat", [1.0, 0.95, 0.3, 0.33]),
-    "rt_fade": ("Flat", [0, 0, 0, 1]),
+    # name: (shader, colour, picture of scripts/gen_textures.py or None, world units a repeat)
+    # The pictures are pale, so each colour tints them.
+    "rt_wall_lounge": ("Lit", lifted([0.97, 0.9, 0.78, 1], WALL_LIFT), "tex_plaster", 8),
+    "rt_wall_room1": ("Lit", lifted([0.76, 0.86, 0.94, 1], WALL_LIFT), "tex_wallpaper", 8),
+    "rt_wall_room2": ("Lit", lifted([0.98, 0.82, 0.8, 1], WALL_LIFT), "tex_wallpaper", 8),
+    "rt_wall_lobby": ("Lit", lifted([0.88, 0.91, 0.8, 1], WALL_LIFT), "tex_plaster", 8),
+    "rt_ceiling": ("Lit", lifted([1, 1, 1, 1], CEILING_LIFT), "tex_ceiling", 8),
+    "rt_skirting": ("Lit", lifted([1, 1, 1, 1], WALL_LIFT * 0.55), "tex_plaster", 4),
+    "rt_floor_wood": ("Lit", [0.95, 0.95, 0.95, 1], "tex_floor_boards", 4),
+    "rt_floor_tile": ("Lit", [0.8, 0.79, 0.76, 1], "tex_floor_tiles", 4),
+    "rt_carpet_blue": ("Lit", [0.36, 0.45, 0.64, 1], "tex_carpet", 4),
+    "rt_carpet_rose": ("Lit", [0.76, 0.54, 0.56, 1], "tex_carpet", 4),
+    "rt_wood_light": ("Lit", [1, 1, 1, 1], "tex_maple", 4),
+    "rt_wood_dark": ("Lit", [0.8, 0.8, 0.8, 1], "tex_wood", 4),
+    "rt_fabric_green": ("Lit", [0.4, 0.66, 0.54, 1], "tex_weave", 2),
+    "rt_fabric_grey": ("Lit", [0.68, 0.69, 0.74, 1], "tex_weave", 2),
+    "rt_fabric_mustard": ("Lit", [1.0, 0.8, 0.32, 1], "tex_weave", 2),
+    "rt_metal": ("Lit", [1.1, 1.1, 1.1, 1], "tex_metal", 2),
+    "rt_worktop": ("Lit", [1, 1, 1, 1], "tex_worktop", 4),
+    "rt_black": ("Lit", [0.1, 0.1, 0.12, 1], None, 0),
+    "rt_white": ("Lit", [1.15, 1.15, 1.15, 1], "tex_plaster", 4),
+    "rt_rug_red": ("Lit", [0.7, 0.25, 0.22, 1], "tex_carpet", 2),
+    "rt_window": ("Flat", [0.72, 0.88, 1.0, 1], None, 0),
+    "rt_lamp_glow": ("Flat", [1.0, 0.95, 0.75, 1], None, 0),
+    "rt_receiver": ("Flat", [0.25, 1.0, 0.45, 0.32], None, 0),
+    "rt_receiver_bonus": ("Flat", [1.0, 0.8, 0.2, 0.35], None, 0),
+    "rt_highlight": ("Flat", [1.0, 0.95, 0.3, 0.33], None, 0),
+    "rt_fade": ("Flat", [0, 0, 0, 1], None, 0),
 }
 
 
 def write_materials():
-    for name, (shader, color) in MATERIALS.items():
-        write_text("materials/%s.yaml" % name, ["shader: %s" % shader, "color: %s" % sceneyaml.inline(color)])
+    for name, (shader, color, picture, repeat) in MATERIALS.items():
+        lines = ["shader: %s" % shader, "color: %s" % sceneyaml.inline(color)]
+        if picture:
+            # Laid out in world units, so the picture keeps its size on a box of any size.
+            lines += ["mainTexture: %s" % picture, "mainTextureScale: %s" % sceneyaml.inline([1.0 / repeat] * 2),
+                      "floats: {_WorldUV: 1}"]
+        write_text("materials/%s.yaml" % name, lines)
 
 
 # ---------------------------------------------------------------- building blocks
 
 
-def box(name, center, size, material=None, color=None, tag=None, solid=True, active=True, extra=None):
+def box(name, center, size, material=None, color=None, tag=None, solid=True, active=True, extra=None, shadows=True):
     o = {"name": name}
     if tag:
         o["tag"] = tag
@@ -101,6 +118,8 @@ def box(name, center, size, material=None, color=None, tag=None, solid=True, act
         r["material"] = material
     else:
         r["color"] = color or [1, 1, 1, 1]
+    if not shadows:
+        r["castShadows"] = False
     comps = [r]
     if solid:
         comps.append({"type": "BoxCollider"})
@@ -221,6 +240,10 @@ def house():
             c = (x0 + (0.3 if x0 == X0 else -0.3), FLOOR + 0.15, (z0 + z1) / 2)
         s = (x1 - x0, 0.3, 0.1) if along_x else (0.1, 0.3, z1 - z0)
         ch.append(box("skirting_%d" % i, c, s, "rt_skirting", solid=False))
+    # The shell lets the sun in as if through the windows: only what stands
+    # in the rooms throws a shadow (a ceiling that did would darken them all).
+    for o in ch:
+        o["components"][0]["castShadows"] = False
     # Open doors, folded back flat against the wall beside their doorways.
     ch.append(box("door_room1", (86.5 + 0.33, on(FLOOR, 6.6), 23.4), (0.12, 6.6, 2.6), "rt_wood_light",
                   extra=[{"type": "openable_door"}]))
@@ -284,11 +307,11 @@ def furniture():
     lounge += block("plant_stand", 80, 27, 1.0, 1.0, 10.8, "rt_wood_dark")
     lounge += table("window_table", 82.5, 12, 1.6, 1.6, 10.7)
     lounge += block("shelf_unit", 70, 29.8, 3.0, 1.2, 11.2, "rt_wood_light")
-    lounge += block("counter", 85.2, 11.5, 1.4, 7, 10.9, "rt_white")
+    lounge += block("counter", 85.2, 11.5, 1.4, 7, 10.9, "rt_worktop")
     lounge += table("dining_table", 79.5, 24.5, 3.2, 2.2, 10.4)
     lounge += table("console", 52.4, 25.5, 1.2, 3.0, 10.8, "rt_wood_dark")
     lounge += table("candle_table", 56, 27.5, 1.2, 1.2, 10.4)
-    lounge.append(box("rug_lounge", (64.5, FLOOR + 0.02, 18), (8, 0.04, 6), "rt_rug_red", solid=False))
+    lounge.append(box("rug_lounge", (64.5, FLOOR + 0.02, 18), (8, 0.04, 6), "rt_rug_red", solid=False, shadows=False))
     # A slow ceiling fan over the sofa group.
     lounge.append({"name": "ceiling_fan", "position": [67.5, CEIL - 0.45, 18.5],
                    "components": [{"type": "rotate xyz", "x": 0, "y": 2.5, "z": 0}],
@@ -318,7 +341,7 @@ def furniture():
     r2 += table("window_sill", 51.2, 40, 1.2, 3.2, 11.0, "rt_white")
     r2 += table("music_desk", 56, 44.4, 3.0, 1.4, 10.6, "rt_wood_dark")
     r2 += block("stand_base", 64, 44.2, 1.6, 1.2, 10.0, "rt_wood_light")
-    r2.append(box("rug_room2", (59, FLOOR + 0.02, 39), (6, 0.04, 5), "rt_fabric_green", solid=False))
+    r2.append(box("rug_room2", (59, FLOOR + 0.02, 39), (6, 0.04, 5), "rt_fabric_green", solid=False, shadows=False))
     rooms["Room2"] = r2
     # Lobby: the entrance hall.
     lb = []
@@ -331,7 +354,7 @@ def furniture():
     lb += block("low_shelf", 73.5, 44.9, 1.6, 1.4, 10.2, "rt_wood_light")
     lb += block("recycling", 71.5, 41.8, 1.4, 1.4, 10.2, "rt_fabric_green")
     lb += block("lobby_stool", 69.5, 38.5, 1.0, 1.0, 9.8, "rt_wood_dark")
-    lb.append(box("rug_lobby", (82, FLOOR + 0.02, 38), (10, 0.04, 4), "rt_rug_red", solid=False))
+    lb.append(box("rug_lobby", (82, FLOOR + 0.02, 38), (10, 0.04, 4), "rt_rug_red", solid=False, shadows=False))
     # The hall's pointer: it turns to follow the drone.
     lb.append({"name": "hall_pointer", "position": [87.0, 11.6, 44.6],
                "components": [{"type": "arrow", "drone": "/Drones/Drone1", "drone1": "/Drones/Drone1",
@@ -722,7 +745,7 @@ def scene():
         {"name": "SoundMaster", "components": [{"type": "AudioSource", "playOnAwake": False}, {"type": "pd_sounds"}]},
         {"name": "Ambience", "components": [{"type": "AudioSource", "clip": "rotor_loop", "loop": True, "volume": 0.2},
                                             {"type": "tom"}]}]})
-    objs.append({"name": "Directional Light", "rotation": [48, 125, 0], "components": [{"type": "Light", "intensity": 1.0}]})
+    objs.append({"name": "Directional Light", "rotation": [72, 30, 0], "components": [{"type": "Light", "intensity": 1.0, "shadows": True}]})
     # Shown by MakeActiveObject, which nothing in this scene calls yet.
     objs.append({"name": "MCaim", "active": False})
     objs.append({"name": "Next", "active": False})

@@ -13,7 +13,7 @@ class AirMenu : public eng::Component {
   eng::Asset<eng::GUISkin> skin;
   eng::Asset<eng::Picture> Logo;
   std::string PlayScene = "AirCombat";
-  std::string BackScene = "ManuBackUp";
+  std::string BackScene = "Opening";  // the opening screen with every game
   int Page = 0;  // 0 title, 1 how to play
 
   void OnGUI() override;

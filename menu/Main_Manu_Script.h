@@ -14,6 +14,7 @@ class Main_Manu_Script : public eng::Component {
   std::vector<eng::Ref<eng::GameObject>> AllPrefebs;
 
   inline static const char* const missionScene = "GamePlayUpDateWorking";
+  inline static const char* const menuScene = "ManuBackUp";
 
   void Start() override;
 

@@ -45,6 +45,8 @@ DH_COMPONENT(menu) {
   t.field("play_btn", &menu::play_btn).required();
   t.field("store_btn", &menu::store_btn).required();
   t.field("help_btn", &menu::help_btn).required();
+  t.field("home_btn", &menu::home_btn).required();
+  t.field("home_scene", &menu::home_scene).required();
   t.field("lvl_btn0", &menu::lvl_btn0).required();
   t.field("lvl_btn1", &menu::lvl_btn1).required();
   t.field("lvl_btn2", &menu::lvl_btn2).required();
@@ -144,6 +146,7 @@ void menu::DrawTitle() {
   if (PictureButton(Rect{930, 450, 260, 101}, play_btn)) ind = kGrid;
   if (PictureButton(Rect{930, 570, 260, 101}, store_btn)) ind = kShop;
   if (PictureButton(Rect{10, 10, 96, 96}, help_btn)) ind = kHelp;
+  if (PictureButton(HomeRect(), home_btn)) eng::SceneManager::LoadScene(home_scene);
 }
 
 void menu::DrawGrid() {

@@ -34,6 +34,10 @@ class menu : public eng::Component {
       blade, hlp1, hlp2;
 
   Style play_btn, store_btn, help_btn;
+  // The title's way back to the opening screen with the other games.
+  Style home_btn;
+  std::string home_scene = "Opening";
+  static eng::Rect HomeRect() { return {30, 680, 280, 90}; }
   // Tile t of page p uses lvl_btn(6p + t).
   Style lvl_btn0, lvl_btn1, lvl_btn2, lvl_btn3, lvl_btn4, lvl_btn5, lvl_btn6, lvl_btn7, lvl_btn8, lvl_btn9, lvl_btn10,
       lvl_btn11, lvl_btn12, lvl_btn13, lvl_btn14, lvl_btn15, lvl_btn16, lvl_btn17;

@@ -232,7 +232,7 @@ def mainmenu():
          "overrides": [{"remove": c} for c in ("PlayerController", "PlayerDead", "FlightOnHit", "Indicator",
                                                "PlayerManager", "FlightSystem")]},
         {"name": "Menu", "components": [{"type": "AirMenu", "Logo": "air_logo", "skin": "air_hud",
-                                          "PlayScene": "AirCombat", "BackScene": "ManuBackUp"}]},
+                                          "PlayScene": "AirCombat", "BackScene": "Opening"}]},
     ]}
 
 

@@ -64,6 +64,10 @@ def main():
         "play_btn": picture_button("rt_play_btn", "rt_play_btn"),
         "store_btn": picture_button("rt_store_btn", "rt_store_btn"),
         "help_btn": picture_button("rt_help_btn", "rt_help_btn"),
+        # Back to the opening screen with the other games; its pictures are
+        # drawn by scripts/gen_opening_scene.py.
+        "home_btn": picture_button("rt_home_btn", "op_home_tour"),
+        "home_scene": "Opening",
     }
     for i in range(18):
         fields["lvl_btn%d" % i] = picture_button("rt_lvl_btn%d" % i, "rt_tile_%d" % i)

@@ -187,6 +187,8 @@ std::optional<std::string> Refusal(const Options& o) {
     return std::nullopt;
   }
   if (o.demoLevel && !o.demo) return std::string("--level says which level the demo plays: it needs --demo");
+  if (o.demo && given("--scene"))
+    return std::string("--scene does not apply to --demo: a demo starts in the scene its own driver opens");
   if (o.headless) {
     for (const char* name : {"--screenshot", "--fullscreen"})
       if (given(name)) return std::string(name) + " needs a window; a --headless run has none";

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderModule.h"
 
 namespace eng {
@@ -21,6 +22,15 @@ int RunWindowLoop(Engine& engine, const WindowLoopOptions& options, std::string*
   auto window = Window::Open(options, &why);
   if (!window) return fail(why);
   if (!window->AttachRenderer(engine)) return fail("the renderer cannot run on this OpenGL context");
+  // The game's full-screen switch works this window while it is open.
+  Screen::SetFullScreenControl([&window] { return window->fullscreen(); },
+                               [&window](bool on) {
+                                 window->SetFullscreen(on);
+                                 return window->fullscreen() == on;
+                               });
+  struct Unhook {
+    ~Unhook() { Screen::SetFullScreenControl({}, {}); }
+  } unhook;
 
   const bool screenshot = !options.screenshotPath.empty();
   // The frame the run ends on by its own limit (-1: none). At a fixed frame

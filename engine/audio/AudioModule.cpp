@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/settings/Settings.h"
 
 namespace eng {
 
 AudioModule::AudioModule(Engine& engine, bool wantDevice) : engine_(engine) {
+  // The player's volume from an earlier run; full where none was stored.
+  float stored = 1.f;
+  if (auto* s = engine_.Get<SettingsModule>()) stored = s->store().GetFloat(kMasterVolumeKey, 1.f);
+  AudioListener::volume = std::isfinite(stored) ? std::clamp(stored, 0.f, 1.f) : 1.f;
   if (!wantDevice) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Write(std::string("audio: no sound device (") + SDL_GetError() + "); the game runs silent",
@@ -29,6 +35,14 @@ AudioModule::AudioModule(Engine& engine, bool wantDevice) : engine_(engine) {
 }
 
 AudioModule::~AudioModule() { CloseDevice(); }
+
+void AudioModule::SetMasterVolume(float volume) {
+  const float v = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
+  AudioListener::volume = v;
+  if (auto* s = engine_.Get<SettingsModule>()) s->store().SetFloat(kMasterVolumeKey, v);
+}
+
+float AudioModule::masterVolume() const { return AudioListener::volume; }
 
 void AudioModule::CloseDevice() {
   if (!device_) return;

@@ -19,6 +19,15 @@ class AudioModule : public Module {
   ~AudioModule() override;
 
   bool hasDevice() const { return device_; }
+
+  // The master volume, 0..1, a gain over every source on top of its own
+  // volume (AudioListener::volume), so it holds even where a component sets
+  // its sources' volumes every frame. Kept in the settings store under
+  // kMasterVolumeKey (a float) and read back when the module is installed.
+  static constexpr const char* kMasterVolumeKey = "MasterVolume";
+  // Clamps to 0..1, applies it from every source's next mix on and stores it.
+  void SetMasterVolume(float volume);
+  float masterVolume() const;
   // Holds every sound (the window is minimised); playback resumes where it was.
   void SetPaused(bool paused);
   bool paused() const { return paused_; }

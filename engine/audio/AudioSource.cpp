@@ -61,10 +61,7 @@ void AudioSource::StopVoice(Voice& v) {
   v = {};
 }
 
-void AudioSource::Mix(Voice& v, float volumeScale) {
-  if (v.channel < 0) return;
-  AudioModule* m = Audio();
-  if (!m) return;
+float AudioSource::gain(float volumeScale, float* panOut) const {
   float gain = mute ? 0.f : Mathf::Clamp01(volume) * volumeScale * Mathf::Clamp01(AudioListener::volume);
   float pan = 0;
   if (spatialBlend > 0) {
@@ -79,9 +76,18 @@ void AudioSource::Mix(Voice& v, float volumeScale) {
       pan = side * Mathf::Clamp01(spatialBlend);
     }
   }
-  m->SetChannelMix(v.channel, v.token, gain, pan);
+  if (panOut) *panOut = pan;
+  return gain;
 }
 
+void AudioSource::Mix(Voice& v, float volumeScale) {
+  if (v.channel < 0) return;
+  AudioModule* m = Audio();
+  if (!m) return;
+  float pan = 0;
+  const float g = gain(volumeScale, &pan);
+  m->SetChannelMix(v.channel, v.token, g, pan);
+}
 
 void AudioSource::Play() {
   if (!clip) return;

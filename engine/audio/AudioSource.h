@@ -40,6 +40,10 @@ class AudioSource : public Component {
   bool isPlaying() const;
   bool isPaused() const { return paused_; }
   float time() const { return time_; }  // seconds into the clip
+  // The gain a sound of this source is mixed at now: its volume times
+  // `volumeScale` times the master volume, less with distance when spatial;
+  // 0 when muted. `pan` (optional) gets -1 left .. 1 right.
+  float gain(float volumeScale = 1, float* pan = nullptr) const;
 
   // A temporary object "One shot audio" at `position` plays the clip fully
   // spatial, and is destroyed when it ends.

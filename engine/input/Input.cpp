@@ -27,6 +27,9 @@ InputModule* M() {
   return Engine::current().Get<InputModule>();
 }
 
+std::function<bool()> fullScreenGet;
+std::function<bool(bool)> fullScreenSet;
+
 int screenWidth = 1280;
 int screenHeight = 800;
 
@@ -106,6 +109,13 @@ void SetSize(int width, int height) {
     screenWidth = width;
     screenHeight = height;
   }
+}
+bool fullScreenAvailable() { return fullScreenGet && fullScreenSet; }
+bool fullScreen() { return fullScreenAvailable() && fullScreenGet(); }
+bool SetFullScreen(bool on) { return fullScreenAvailable() && fullScreenSet(on); }
+void SetFullScreenControl(std::function<bool()> get, std::function<bool(bool)> set) {
+  fullScreenGet = std::move(get);
+  fullScreenSet = std::move(set);
 }
 }  // namespace Screen
 

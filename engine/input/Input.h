@@ -12,6 +12,7 @@
 // motion); a named button is held while its keys or its virtual button are.
 // GetDeviceAxis and GetVirtualAxis read the two sides apart, for controls that
 // add them up themselves.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,13 @@ namespace Screen {
 int width();
 int height();
 void SetSize(int width, int height);  // window module and headless runner; 1280 x 800 until set, sizes below 1 ignored
+// Full screen, where the run has a window: false (and nothing changes) in a
+// headless run or before the window opens; SetFullScreen says whether it took.
+bool fullScreenAvailable();
+bool fullScreen();
+bool SetFullScreen(bool on);
+// The window loop's hooks while its window is open; empty functions: none.
+void SetFullScreenControl(std::function<bool()> get, std::function<bool(bool)> set);
 }  // namespace Screen
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/settings/Settings.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -309,4 +310,48 @@ TEST(AudioClipTest, EveryShippedSoundLoads) {
     ++count;
   }
   EXPECT_GT(count, 0);
+}
+
+// The master volume is a gain over every source, also over one whose volume a
+// component sets again each frame, and over its one-shots; it is kept in the
+// store and read back when the audio module is installed.
+TEST_F(AudioTest, MasterVolumeScalesEverySourceAndIsKeptInTheStore) {
+  AudioSource* loud = MakeSource(beep);
+  AudioSource* quiet = MakeSource(beep);
+  quiet->volume = 0.5f;
+  quiet->loop = true;
+  quiet->Play();
+  audio->SetMasterVolume(0.4f);
+  for (int i = 0; i < 3; ++i) {
+    quiet->volume = 0.5f;  // as the room tour's drone sets its own every frame
+    Step();
+  }
+  EXPECT_FLOAT_EQ(loud->gain(), 0.4f);
+  EXPECT_FLOAT_EQ(quiet->gain(), 0.2f);
+  EXPECT_FLOAT_EQ(quiet->gain(0.5f), 0.1f);  // a one-shot at half its volume
+  loud->mute = true;
+  EXPECT_FLOAT_EQ(loud->gain(), 0.f);
+  audio->SetMasterVolume(7.f);  // clamped
+  EXPECT_FLOAT_EQ(audio->masterVolume(), 1.f);
+  audio->SetMasterVolume(0.3f);
+
+  // The store: a settings file in a fresh folder, then a new engine on it.
+  const fs::path data = root / "data";
+  {
+    auto e = MakeEngine(root);
+    SettingsModule* settings = InstallSettings(*e, data);
+    AudioModule* a = InstallAudio(*e, false);
+    EXPECT_FLOAT_EQ(a->masterVolume(), 1.f) << "nothing stored yet: full volume";
+    a->SetMasterVolume(0.3f);
+    EXPECT_FLOAT_EQ(settings->store().GetFloat(AudioModule::kMasterVolumeKey, -1), 0.3f);
+    settings->store().Flush();
+  }
+  AudioListener::volume = 1;
+  {
+    auto e = MakeEngine(root);
+    InstallSettings(*e, data);
+    AudioModule* a = InstallAudio(*e, false);
+    EXPECT_FLOAT_EQ(a->masterVolume(), 0.3f);
+  }
+  AudioListener::volume = 1;
 }

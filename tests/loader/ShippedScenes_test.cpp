@@ -10,7 +10,7 @@ TEST(ShippedScenes, EveryListedSceneHasItsFile) {
   eng::Engine engine;  // the source tree's content/
   const auto list = engine.sceneList();
   ASSERT_GE(list.size(), 2u);
-  EXPECT_EQ(list[0], "ManuBackUp");
+  EXPECT_EQ(list[0], "Opening");
   for (const auto& name : list)
     EXPECT_TRUE(std::filesystem::exists(engine.content().PathOf("scenes", name + ".yaml"))) << name;
 }

@@ -6,10 +6,10 @@
 
 DH_COMPONENT(OpeningLink) {
   t.field("Scene", &OpeningLink::Scene).required();
-  t.method("Open", &OpeningLink::Open).bound();
+  t.method("GoToOpening", &OpeningLink::GoToOpening).bound();
 }
 
-void OpeningLink::Open() {
+void OpeningLink::GoToOpening() {
   eng::Time::SetTimeScale(1);
   eng::SceneManager::LoadScene(Scene);
 }

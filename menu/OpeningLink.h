@@ -10,5 +10,5 @@ class OpeningLink : public eng::Component {
   std::string Scene = "Opening";  // the opening screen's scene
 
   // Loads `Scene`, time running.
-  void Open();
+  void GoToOpening();
 };

@@ -157,7 +157,7 @@ def main_panel():
                [menu_call("Exit")]),
         # Back to the opening screen with the other games.
         button("OpeningButton", 0, 0, 220, 70, picture("menu_opening", (220, 70), GREY, "< ALL GAMES", font=22),
-               [on(MENU, "OpeningLink", "Open")], at=corner(0, 0, 20, 20, 220, 70)),
+               [on(MENU, "OpeningLink", "GoToOpening")], at=corner(0, 0, 20, 20, 220, 70)),
         # Shown only where the app's channel offers them.
         button("KeFuButton", 0, 0, 170, 70, picture("menu_kefu", (170, 70), GREY, "SERVICE", font=22),
                [on("/IniAdManager", "iniadmanager", "kefu")], active=False, at=corner(0, 1, 20, -20, 170, 70)),

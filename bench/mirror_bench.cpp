@@ -1,7 +1,7 @@
 // The kitchen's wall mirror in the mission scene "GamePlayUpDateWorking": one
-// camera pose looking at it, first with its reflection on, then with the
-// mirror component disabled (the glass still drawn, plain), at 1280 x 800 in
-// one hidden window. The difference is the reflection's extra scene pass.
+// camera pose looking at it, with its reflection on and with the mirror
+// component disabled (the glass still drawn, plain), at 1280 x 800 in one
+// hidden window. The difference is the reflection's extra scene pass.
 //
 // The program's own frame, as bench/render_bench.cpp measures it: every
 // module a windowed run installs, Engine::Frame, Window::Present and a
@@ -39,8 +39,6 @@ constexpr float kDt = 1.f / 60;
 constexpr int kLevel = 2;  // the knife, carried to the shelf under the mirror
 constexpr const char* kMirror = "/HouseEffects/KitchenMirror/MirrorGlass";
 
-double g_plainFrameSeconds = 0;
-
 class MirrorView {
  public:
   static MirrorView* Get(std::string& error) {
@@ -49,10 +47,13 @@ class MirrorView {
     return view.error_.empty() ? &view : nullptr;
   }
 
-  // The reflection on or off; the rest of the picture the same.
-  void Reflect(bool on) {
+  // The reflection on or off; the rest of the picture the same. False when
+  // the reflection should be drawing and is not (the mirror out of view).
+  bool Reflect(bool on, int settle) {
     mirror_->SetEnabled(on);
-    for (int i = 0; i < 10; ++i) Frame();
+    for (int i = 0; i < settle; ++i) Frame();
+    eng::Camera* main = eng::Camera::main();
+    return !on || (main && mirror_->ReflectionCameraFor(*main));
   }
 
   void Frame() {
@@ -121,41 +122,47 @@ class MirrorView {
   std::string error_;
 };
 
-double RunFrames(benchmark::State& state, MirrorView& v) {
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) v.Frame();
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  return state.iterations() > 0 ? secs / static_cast<double>(state.iterations()) : 0;
-}
-
-void BM_MirrorDisabled_1280x800(benchmark::State& state) {
+// Blocks of frames with the reflection and without it, taking turns, so that
+// a busy machine slows both sides alike; the first frames after each switch
+// (the texture and the reflection camera made anew) are left out.
+void BM_MirrorInViewAgainstDisabled_1280x800(benchmark::State& state) {
   std::string error;
   MirrorView* v = MirrorView::Get(error);
   if (!v) {
     state.SkipWithError(error.c_str());
     return;
   }
-  v->Reflect(false);
-  g_plainFrameSeconds = RunFrames(state, *v);
-}
-
-void BM_MirrorInView_1280x800(benchmark::State& state) {
-  std::string error;
-  MirrorView* v = MirrorView::Get(error);
-  if (!v) {
-    state.SkipWithError(error.c_str());
-    return;
+  constexpr int kBlock = 12, kWarm = 2;
+  double on = 0, off = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    for (bool reflect : {true, false}) {
+      if (!v->Reflect(reflect, kWarm)) {
+        state.SkipWithError("the main camera draws no reflection of the mirror");
+        return;
+      }
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < kBlock; ++i) v->Frame();
+      const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      (reflect ? on : off) += secs;
+    }
+    frames += kBlock;
   }
-  v->Reflect(true);
-  const double frame = RunFrames(state, *v);
+  if (frames == 0 || on <= 0 || off <= 0) return;
+  state.counters["fps_mirror"] = static_cast<double>(frames) / on;
+  state.counters["fps_disabled"] = static_cast<double>(frames) / off;
   // How much of the frame rate without the reflection the mirror keeps.
-  if (g_plainFrameSeconds > 0 && frame > 0) state.counters["fps_vs_no_mirror"] = g_plainFrameSeconds / frame;
+  state.counters["fps_vs_no_mirror"] = off / on;
 }
 
 double Fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double Slowest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-BENCHMARK(BM_MirrorDisabled_1280x800)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_MirrorInView_1280x800)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_MirrorInViewAgainstDisabled_1280x800)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(4)
+    ->ComputeStatistics("min", Fastest)
+    ->ComputeStatistics("max", Slowest);
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The room-tour menu rendered for real (a private X server, Mesa's software
-// GL): its four screens must each show a picture, differ from one another,
-// and lay nothing over a drawn text, measured with the font that drew it.
+// The room-tour menu and game rendered for real (a private X server, Mesa's
+// software GL): the menu's four screens, the game in play and paused, must
+// each show a picture, differ from one another, and lay nothing over a drawn
+// text, measured with the font that drew it.
 // Layering that is meant (the lock over a closed tile, the stars on a tile,
 // the shop's rows over the drone's background, the star total running out of
 // its small box) is allowed. The PNGs are left in the build folder.
@@ -11,6 +12,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
 #include "engine/ui/InterfaceFont.h"
+#include "roomtour/kontroller.h"
 #include "roomtour/menu.h"
 #include "tests/render/Xvfb.h"
 
@@ -54,16 +56,17 @@ bool Starts(std::string_view s, std::string_view prefix) { return s.substr(0, pr
 
 // Pictures that others are drawn over by design.
 bool Backdrop(std::string_view pic) {
-  for (const char* p : {"rt_bg", "rt_kaala", "rt_drone_bg", "rt_hlp", "rt_loading"})
+  for (const char* p : {"rt_bg", "rt_kaala", "rt_drone_bg", "rt_hlp", "rt_loading", "rt_gp"})
     if (Starts(pic, p)) return true;
   return false;
 }
 
 // The box a text takes on the screen, placed as the interface places it.
 eng::Rect TextBox(const eng::DrawItem& d) {
-  const eng::Vector2 ts = eng::interface_font::Measure(d.text, d.fontSize, d.wordWrap ? d.rect.width : 0.f);
+  const eng::Rect r = d.TextArea();  // the rectangle less its style's padding
+  const eng::Vector2 ts = eng::interface_font::Measure(d.text, d.fontSize, d.wordWrap ? r.width : 0.f);
   const int col = static_cast<int>(d.alignment) % 3, row = static_cast<int>(d.alignment) / 3;
-  return {d.rect.x + (d.rect.width - ts.x) * col * 0.5f, d.rect.y + (d.rect.height - ts.y) * row * 0.5f, ts.x, ts.y};
+  return {r.x + (r.width - ts.x) * col * 0.5f, r.y + (r.height - ts.y) * row * 0.5f, ts.x, ts.y};
 }
 
 // Everything drawn over something it should not cover, one line each.
@@ -170,6 +173,39 @@ TEST_F(TourScreens, FourMenuScreensAreDrawnApartWithNothingOverTheirTexts) {
   for (std::size_t i = 0; i < shots.size(); ++i)
     for (std::size_t j = i + 1; j < shots.size(); ++j)
       EXPECT_GT(Changed(shots[i], shots[j]), 0.2) << "screens " << i << " and " << j << " look alike";
+}
+
+TEST_F(TourScreens, GameInPlayAndPausedAreDrawnApartWithNothingOverTheirTexts) {
+  // The widest readings: a full battery and health, a two-digit star total.
+  run->Open("GamePlay01", {{"HealthAmount", 100}, {"0", 3}, {"1", 3}, {"2", 3}, {"3", 3}, {"4", 3}});
+  run->Step(190);  // past the mission picture and the fade, without drawing those frames
+  kontroller* k = eng::FindObjectOfType<kontroller>();
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(k->can_play);
+  OpenWindow();
+  k->taem[0] = 179;  // a full battery reads 100%
+  const Shot play = Capture("game_play");
+
+  // Every kind a mission can ask for, the long ones wrapping onto a second
+  // line, stays clear of the health icon beside it.
+  std::vector<std::string> kinds = {"plate & apple", "tin & bottle", "3 apples", "candle", "CD"};
+  for (const std::string& group : {"/Areas/Receivers0", "/Areas/Receivers1", "/Areas/Receivers2"})
+    for (eng::Transform* r : run->engine->world().FindIncludingInactive(group)->transform().children())
+      kinds.push_back(r->gameObject().name().substr(5));
+  for (const std::string& kind : kinds) {
+    k->otp = kind;
+    k->mana = 2;  // the prompt on
+    run->Step(2);
+    ASSERT_NE(run->Text(kind), nullptr) << kind;
+    for (const std::string& c : Collisions(run->Drawn())) ADD_FAILURE() << kind << ": " << c;
+  }
+  k->otp = "plate & apple";
+  Capture("game_two_lines");
+
+  run->Click({1180, 20, 76, 76});  // the pause button, top right
+  ASSERT_TRUE(k->isgp);
+  const Shot paused = Capture("game_paused");
+  EXPECT_GT(Changed(play, paused), 0.2) << "the pause panel covers the game";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 //   PhysicsSync.cpp         change tracking: the scene into the simulation
 //   PhysicsWriteBack.cpp    scripted forces in, simulated poses back out
 //   PhysicsEvents.cpp       the step, touching pairs and their events
-//   PhysicsRayGeometry.cpp  exact ray tests against boxes, spheres and capsules
+//   PhysicsRayGeometry.cpp  exact ray and sphere-sweep tests against boxes, spheres and capsules
 //   PhysicsQueries.cpp      ray casts, sphere casts and overlaps
 #include <btBulletDynamicsCommon.h>
 
@@ -317,12 +317,19 @@ struct PhysicsModule::Impl {
   void Deliver(const Event& e);
   void ForgetPairs(const ColliderSlot& cs);
 
-  // --- exact ray geometry (PhysicsRayGeometry.cpp) ----------------------------
+  // --- exact ray and sweep geometry (PhysicsRayGeometry.cpp) ------------------
   static bool RayBox(Vector3 o, Vector3 d, Vector3 h, float maxT, float& t, Vector3& n);
   static bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n);
   static bool RayCapsule(Vector3 o, Vector3 d, float r, float halfLen, int axis, float maxT, float& t, Vector3& n);
   int ExactRay(const ColliderSlot& cs, Vector3 origin, Vector3 dir, float maxT, bool& hit, float& t,
                Vector3& normal) const;
+  // A sphere of radius r swept along a unit direction, in a part's frame.
+  static bool SweepBox(Vector3 o, Vector3 d, float r, Vector3 h, float maxT, float& t, Vector3& point, Vector3& n);
+  static bool SweepSphere(Vector3 o, Vector3 d, float r, float R, float maxT, float& t, Vector3& point, Vector3& n);
+  static bool SweepCapsule(Vector3 o, Vector3 d, float r, float R, float halfLen, int axis, float maxT, float& t,
+                           Vector3& point, Vector3& n);
+  int ExactSweep(const ColliderSlot& cs, Vector3 origin, float r, Vector3 dir, float maxT, bool& hit, float& t,
+                 Vector3& point, Vector3& normal) const;
 
   // --- queries (PhysicsQueries.cpp) -------------------------------------------
   bool Accepts(const ColliderSlot& cs, int layerMask, bool hitTriggers) const;

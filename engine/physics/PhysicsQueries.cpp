@@ -169,7 +169,7 @@ std::vector<PhysicsModule::Impl::RawHit> PhysicsModule::Impl::RayHits(Vector3 or
     }
   } walk;
   const btVector3 from = B(origin), to = B(origin + dir * length);
-  SetRay(walk, from, to);
+  Impl::SetRay(walk, from, to);
   walk.impl = this, walk.cb = &cb;
   walk.from = btTransform(btQuaternion::getIdentity(), from);
   walk.to = btTransform(btQuaternion::getIdentity(), to);
@@ -231,33 +231,111 @@ bool PhysicsModule::SphereCast(Vector3 origin, float radius, Vector3 direction, 
                                int layerMask, QueryTriggerInteraction q) {
   if (!NormalizeRay(direction, maxDistance) || !(radius > 0.f)) return false;
   impl_->SyncScene();
+  // The nearest touch so far, as a fraction of the sweep; Bullet's cast
+  // answers the shapes without exact geometry and shares it.
   struct Cb : btCollisionWorld::ConvexResultCallback {
     Impl* impl;
     int mask;
     bool triggers;
+    Vector3 origin, dir;
+    float radius, length;
     ColliderSlot* best = nullptr;
-    btVector3 point, normal;
+    Vector3 point{0}, normal{0};
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
       int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
       ColliderSlot* cs = impl->Resolve(r.m_hitCollisionObject, index);
       if (!cs || !impl->Accepts(*cs, mask, triggers)) return m_closestHitFraction;
-      if (r.m_hitFraction < m_closestHitFraction) {
-        m_closestHitFraction = r.m_hitFraction;
-        best = cs;
-        point = r.m_hitPointLocal;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      }
+      if (r.m_hitFraction < m_closestHitFraction)
+        Keep(cs, float(r.m_hitFraction), G(r.m_hitPointLocal),
+             G(normalInWorld ? r.m_hitNormalLocal
+                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal));
       return m_closestHitFraction;
     }
+    void Keep(ColliderSlot* cs, float fraction, Vector3 p, Vector3 n) {
+      m_closestHitFraction = fraction, best = cs, point = p, normal = n;
+    }
+    void Exact(ColliderSlot& cs) {
+      if (!impl->Accepts(cs, mask, triggers)) return;
+      bool got;
+      float t;
+      Vector3 p, n;
+      impl->ExactSweep(cs, origin, radius, dir, float(m_closestHitFraction) * length, got, t, p, n);
+      if (got && t / length < m_closestHitFraction) Keep(&cs, t / length, p, n);
+    }
   } cb;
-  cb.impl = impl_.get(), cb.mask = layerMask, cb.triggers = HitTriggers(*this, q);
+  cb.impl = impl_.get(), cb.mask = layerMask, cb.triggers = HitTriggers(*this, q), cb.origin = origin,
+  cb.dir = direction, cb.radius = radius, cb.length = maxDistance;
+  // As RayHits: the broadphase finds the objects whose bounds the swept
+  // sphere crosses; boxes, spheres and capsules are answered exactly (static
+  // batches after a pass over their members' bounds grown by the radius),
+  // and only the rest goes through Bullet's cast of one object. The exact
+  // answer is also much cheaper: Bullet's cast steps its way in with a
+  // closest-point search at every step.
   btSphereShape sphere(radius);
-  btTransform from(btQuaternion::getIdentity(), B(origin));
-  btTransform to(btQuaternion::getIdentity(), B(origin + direction * maxDistance));
-  impl_->world.convexSweepTest(&sphere, from, to, cb);
+  const btVector3 from = B(origin), to = B(origin + direction * maxDistance);
+  struct Walk : btBroadphaseRayCallback {
+    Impl* impl;
+    Cb* cb;
+    const btConvexShape* shape;
+    btTransform from, to;
+    float radius;
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (cb->m_closestHitFraction == btScalar(0)) return false;
+      if (!cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+      auto& obj = *static_cast<btCollisionObject*>(proxy->m_clientObject);
+      auto* tag = static_cast<const Owner*>(obj.getUserPointer());
+      if (tag && tag->coll && tag->coll->exact) {
+        cb->Exact(*tag->coll);
+        return true;
+      }
+      if (tag && tag->children) {
+        const auto& owners = *tag->children;
+        const bool batch = !tag->body;
+        if (batch || std::all_of(owners.begin(), owners.end(), [](const ColliderSlot* cs) { return cs->exact; })) {
+          const Impl::Batch* b = nullptr;
+          for (const Impl::Batch& each : impl->batches)
+            if (tag == &each.tag) b = &each;
+          for (std::size_t i = 0; i < owners.size(); ++i) {
+            if (i > 0 && owners[i] == owners[i - 1]) continue;  // a collider's parts lie next to each other
+            if (b && !Crosses(b->bounds[i])) continue;
+            cb->Exact(*owners[i]);
+          }
+          return true;
+        }
+      }
+      btCollisionWorld::objectQuerySingle(shape, from, to, &obj, obj.getCollisionShape(), obj.getWorldTransform(),
+                                          *cb, 0);
+      return true;
+    }
+    // Whether the sweep, still as long as the nearest touch so far, comes
+    // within the radius of a batch member's bounds.
+    bool Crosses(const Impl::Batch::Bounds& bb) const {
+      const btVector3 a = from.getOrigin();
+      const float reach = float(m_lambda_max * cb->m_closestHitFraction);
+      float enter = 0, leave = reach;
+      for (int i = 0; i < 3; ++i) {
+        const float lo = bb.lo[i] - radius, hi = bb.hi[i] + radius, o = float(a[i]);
+        const float inv = float(m_rayDirectionInverse[i]);
+        if (inv >= float(BT_LARGE_FLOAT)) {
+          if (o < lo || o > hi) return false;
+          continue;
+        }
+        float t0 = (lo - o) * inv, t1 = (hi - o) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0), leave = std::min(leave, t1);
+        if (enter > leave) return false;
+      }
+      return true;
+    }
+  } walk;
+  Impl::SetRay(walk, from, to);
+  walk.impl = impl_.get(), walk.cb = &cb, walk.shape = &sphere, walk.radius = radius;
+  walk.from = btTransform(btQuaternion::getIdentity(), from);
+  walk.to = btTransform(btQuaternion::getIdentity(), to);
+  const btVector3 grow(radius, radius, radius);
+  impl_->broadphase.rayTest(from, to, walk, -grow, grow);
   if (!cb.best) return false;
-  if (hit) *hit = Impl::MakeHit(*cb.best, G(cb.point), G(cb.normal), float(cb.m_closestHitFraction) * maxDistance);
+  if (hit) *hit = Impl::MakeHit(*cb.best, cb.point, cb.normal, float(cb.m_closestHitFraction) * maxDistance);
   return true;
 }
 

@@ -143,6 +143,62 @@ TEST_F(PhysicsTest, SphereCastAndOverlapSphere) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 2.5f}, 3.f).size(), 2u);
 }
 
+// A swept sphere touches a box where the box grown by its radius is rounded
+// at edges and corners: a sweep past a corner, inside the grown box's bounds,
+// misses. Still colliders, a body's collider and round shapes meet their
+// true shape; one the sphere already overlaps counts only when the sweep goes
+// further in; triggers count unless told not to.
+TEST_F(PhysicsTest, SphereCastsTouchTheTrueShapeGrownByTheRadius) {
+  Box(Object("crate", {0, 0, 10}), {2, 2, 2});
+  auto* ball = Object("ball", {5, 0, 10});
+  ball->AddComponent<SphereCollider>()->radius = 0.5f;
+  ball->AddComponent<Rigidbody>()->isKinematic = true;
+  Object("pill", {-5, 0, 10})->AddComponent<CapsuleCollider>()->direction = 2;  // along z, 2 long
+  auto* turned = Object("turned", {0, 10, 10});
+  turned->transform().SetRotation(Euler({0, 0, 45}));
+  Box(turned, {2, 2, 2});
+  Box(Object("zone", {0, -10, 5}), {2, 2, 2}, true);
+  Step();
+  const float r = 0.5f;
+  struct Case {
+    Vector3 origin, dir;
+    bool hits;
+    const char* name;
+    float distance;
+  } cases[] = {
+      {{0, 0, 0}, {0, 0, 1}, true, "crate", 8.5f},                                  // its face
+      {{1.3f, 0, 0}, {0, 0, 1}, true, "crate", 9 - std::sqrt(r * r - 0.09f)},       // an edge
+      {{1.3f, 1.3f, 0}, {0, 0, 1}, true, "crate", 9 - std::sqrt(r * r - 0.18f)},    // a corner
+      {{1.45f, 1.45f, 0}, {0, 0, 1}, false, "", 0},                                 // past the corner
+      {{5, 0.6f, 0}, {0, 0, 1}, true, "ball", 10 - std::sqrt(1 - 0.36f)},
+      {{-5, 0.6f, 0}, {0, 0, 1}, true, "pill", 9.5f - std::sqrt(1 - 0.36f)},        // its near cap
+      {{0, 0, 8.8f}, {0, 0, 1}, true, "crate", 0},                                  // overlapping, going in
+      {{0, 0, 8.8f}, {0, 0, -1}, false, "", 0},                                     // overlapping, going out
+      {{0, 10 + std::sqrt(2.f) + 0.4f, 0}, {0, 0, 1}, true, "turned", 9 - std::sqrt(r * r - 0.16f)},
+      {{0, 10 + std::sqrt(2.f) + 0.6f, 0}, {0, 0, 1}, false, "", 0},                // beside its top edge
+      {{0, -10, 0}, {0, 0, 1}, true, "zone", 3.5f},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_EQ(Physics::SphereCast(c.origin, r, c.dir, hit, 20), c.hits)
+        << c.origin.x << "," << c.origin.y << "," << c.origin.z;
+    if (!c.hits) continue;
+    EXPECT_EQ(hit.name(), c.name);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+    // The point is on the shape, the sphere's centre one radius out along the normal.
+    if (c.distance > 0) EXPECT_NEAR(glm::length(c.origin + c.dir * hit.distance - hit.point), r, 1e-4f) << c.name;
+    EXPECT_NEAR(glm::length(hit.normal), 1.f, 1e-4f) << c.name;
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, r, {0, 0, 1}, hit, 20));
+  EXPECT_NEAR(hit.point.z, 9.f, 1e-4f);
+  EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 8.8f}, r, {0, 0, 1}, hit, 20));
+  EXPECT_NEAR(hit.point.z, 9.f, 1e-4f);  // overlapping: the point on the face
+  EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, r, {0, 0, 1}, hit, 8.4f));  // short of the face
+  EXPECT_FALSE(Physics::SphereCast({0, -10, 0}, r, {0, 0, 1}, hit, 20, Physics::AllLayers, QueryTriggers::Ignore));
+}
+
 // Static colliders that never moved are answered from their bounds and then
 // exactly: a ray inside the bounds of a turned box but beside the box misses,
 // a ray onto its slanted face stops there, and round shapes stop at their

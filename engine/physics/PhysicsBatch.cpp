@@ -16,6 +16,7 @@ void PhysicsModule::Impl::UnbuildBatch(Batch& b) {
 void PhysicsModule::Impl::RebuildBatch(Batch& b) {
   UnbuildBatch(b);
   b.dirty = false;
+  stirAll = true;
   if (b.members.empty()) return;
   b.shape = std::make_unique<btCompoundShape>(true, int(b.members.size()));
   for (ColliderSlot* cs : b.members) {
@@ -90,6 +91,7 @@ void PhysicsModule::Impl::PlaceStandalone(ColliderSlot& cs) {
   obj->setActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   cs.object = std::move(obj);
+  stirAll = true;
   if (kinematic) Wake(cs);
 }
 

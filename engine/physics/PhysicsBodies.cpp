@@ -72,7 +72,7 @@ void PhysicsModule::Impl::RebuildBody(BodySlot& bs) {
   bs.body->setUserPointer(&bs.tag);
   if (bs.kinematic) {
     bs.body->setCollisionFlags(bs.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    bs.body->setActivationState(DISABLE_DEACTIVATION);
+    bs.stirred = true;
   }
   bs.body->setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
   world.addRigidBody(bs.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);

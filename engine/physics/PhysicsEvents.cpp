@@ -65,6 +65,7 @@ void PhysicsModule::Impl::Step(float stepDt) {
   dt = stepDt;
   SyncScene();
   ApplyBodies();
+  StillKinematic();
   world.stepSimulation(stepDt, 0, stepDt);
   SleepMoved();
   WriteBack();

@@ -136,6 +136,7 @@ struct BodySlot {
   Transform* parent = nullptr;
   float mass = 0, drag = -1, angularDrag = -1, dampingDt = 0;
   bool kinematic = false, gravity = true;
+  bool stirred = true;  // kinematic: moved or new since the last step (see StillKinematic)
   int constraints = -1;
   bool freeze = false;
   Vector3 gravityApplied{0};
@@ -295,7 +296,9 @@ struct PhysicsModule::Impl {
 
   // --- forces in, poses out (PhysicsWriteBack.cpp) ----------------------------
   void ApplyBodies();
+  void StillKinematic();
   void WriteBack();
+  bool stirAll = false;  // the world's static objects changed: every kinematic body is tested again
 
   // --- the step, pairs and events (PhysicsEvents.cpp) -------------------------
   ColliderSlot* Resolve(const btCollisionObject* o, int childIndex) const;

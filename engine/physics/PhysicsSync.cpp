@@ -267,6 +267,7 @@ void PhysicsModule::Impl::SyncScene() {
       bs.body->setWorldTransform(pose);
       if (!bs.kinematic) bs.body->setInterpolationWorldTransform(pose);
       bs.body->activate(true);
+      bs.stirred = true;
       world.updateSingleAabb(bs.body.get());
     }
   }

@@ -24,6 +24,7 @@ void PhysicsModule::Impl::ApplyBodies() {
       bs.version = t.version();
       KnownMove(bs, queued);
       b.activate(true);
+      bs.stirred = true;
     }
     if (!bs.kinematic) {
       // Frozen axes hold still whatever velocity a script gives them.
@@ -49,6 +50,31 @@ void PhysicsModule::Impl::ApplyBodies() {
     p = Rigidbody::Pending{};
     bs.preVelocity = bs.kinematic ? Vector3(0) : G(b.getLinearVelocity());
   }
+}
+
+// A kinematic body that did not move since the last step touches what it
+// touched then: it sleeps through the step, so that Bullet skips its pairs
+// with what sleeps too (the static batches, resting bodies), and its pairs
+// keep their contacts meanwhile. Moved, it is awake for the step and Bullet
+// takes its velocity from the move; still, its velocity is zero, as Bullet
+// would find it. When the static objects changed (a batch rebuilt, an object
+// added), every kinematic body is tested once against the new ones.
+void PhysicsModule::Impl::StillKinematic() {
+  for (auto& up : bodies) {
+    BodySlot& bs = *up;
+    if (!bs.kinematic) continue;
+    btRigidBody& b = *bs.body;
+    if (bs.stirred || stirAll) {
+      b.forceActivationState(ACTIVE_TAG);
+      b.setDeactivationTime(0);
+    } else if (b.getActivationState() != ISLAND_SLEEPING) {
+      b.forceActivationState(ISLAND_SLEEPING);
+      b.setLinearVelocity(btVector3(0, 0, 0));
+      b.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    bs.stirred = false;
+  }
+  stirAll = false;
 }
 
 // --- the simulation back into the scene -----------------------------------

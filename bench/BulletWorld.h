@@ -58,6 +58,7 @@ struct BulletWorld {
   std::vector<std::unique_ptr<btDefaultMotionState>> motions;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<btRigidBody*> moving;  // dynamic
+  std::vector<const eng::Transform*> movingOf;  // the scene's transform of each moving body
   std::unique_ptr<btCompoundShape> batch[2];
   std::unique_ptr<btCollisionObject> batchObject[2];
   SkipStaticPairs filter;
@@ -99,7 +100,10 @@ struct BulletWorld {
       }
       world.addRigidBody(body.get());
       if (rb && !rb->useGravity) body->setGravity({0, 0, 0});
-      if (mass > 0 && IsPlayer(rb->gameObject())) moving.push_back(body.get());
+      if (mass > 0 && IsPlayer(rb->gameObject())) {
+        moving.push_back(body.get());
+        movingOf.push_back(&rb->transform());
+      }
       bodies.push_back(std::move(body));
     }
     if (tuned)
@@ -120,6 +124,63 @@ struct BulletWorld {
       b->activate(true);
     }
   }
+  // The physics queries the game makes every frame, made here on the same
+  // world through Bullet's own calls: a ray (radius 0) or a swept sphere,
+  // from a point kept at the same offset from the moving body as the
+  // game's query starts from it at set-up, with the game's direction,
+  // length and radius. Triggers are left out where the game leaves them out.
+  struct FrameQuery {
+    std::size_t body;
+    btVector3 offset, dir;
+    float length, radius;
+    bool triggers;
+  };
+  std::vector<FrameQuery> queries;
+  // A query the game makes from `from` along `dir`, set up while the scene is
+  // where the game left it; false when no moving body is `drone`.
+  bool AddQuery(const eng::Transform& drone, eng::Vector3 from, eng::Vector3 dir, float length, float radius,
+                bool triggers) {
+    for (std::size_t i = 0; i < moving.size(); ++i)
+      if (movingOf[i] == &drone) {
+        queries.push_back({i, B(from - drone.position()), B(glm::normalize(dir)), length, radius, triggers});
+        return true;
+      }
+    return false;
+  }
+  int hits = 0;  // kept so that the queries cannot be left out
+  void Query() {
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+      bool triggers;
+      Ray(const btVector3& a, const btVector3& b, bool t) : ClosestRayResultCallback(a, b), triggers(t) {}
+      bool needsCollision(btBroadphaseProxy* p) const override {
+        return (triggers || static_cast<btCollisionObject*>(p->m_clientObject)->hasContactResponse()) &&
+               ClosestRayResultCallback::needsCollision(p);
+      }
+    };
+    struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+      bool triggers;
+      Sweep(const btVector3& a, const btVector3& b, bool t) : ClosestConvexResultCallback(a, b), triggers(t) {}
+      bool needsCollision(btBroadphaseProxy* p) const override {
+        return (triggers || static_cast<btCollisionObject*>(p->m_clientObject)->hasContactResponse()) &&
+               ClosestConvexResultCallback::needsCollision(p);
+      }
+    };
+    for (const FrameQuery& q : queries) {
+      const btVector3 from = moving[q.body]->getWorldTransform().getOrigin() + q.offset;
+      const btVector3 to = from + q.dir * q.length;
+      if (q.radius <= 0) {
+        Ray cb(from, to, q.triggers);
+        world.rayTest(from, to, cb);
+        hits += cb.hasHit();
+      } else {
+        btSphereShape sphere(q.radius);
+        Sweep cb(from, to, q.triggers);
+        world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                              btTransform(btQuaternion::getIdentity(), to), cb);
+        hits += cb.hasHit();
+      }
+    }
+  }
   ~BulletWorld() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     for (auto& o : batchObject)
@@ -128,15 +189,19 @@ struct BulletWorld {
 };
 
 // The fair baseline's loop: a world tuned as the engine tunes its own, the
-// drone's body pushed every step as the flying drone is.
-inline void FlyAndStep(benchmark::State& state, BulletWorld& bullet, float dt) {
+// drone's body pushed every step as the flying drone is; with `queries`, the
+// game's per-frame queries made on it too.
+inline void FlyAndStep(benchmark::State& state, BulletWorld& bullet, float dt, bool queries = false) {
   int step = 0;
   for (auto _ : state) {
     bullet.Fly(step++);
     bullet.world.stepSimulation(dt, 0, dt);
+    if (queries) bullet.Query();
   }
+  benchmark::DoNotOptimize(bullet.hits);
   state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
   state.counters["moving"] = static_cast<double>(bullet.moving.size());
+  if (queries) state.counters["queries"] = static_cast<double>(bullet.queries.size());
 }
 
 }  // namespace bench

@@ -25,6 +25,14 @@
 //                          solids and one for triggers, asleep, the same
 //                          no-op profiler hooks), the drone's body given a
 //                          velocity every step as the flying drone is.
+//   BM_MissionBulletQueries the fair baseline of a flying frame: the tuned
+//                          world's step and the same physics queries the
+//                          game makes every frame through the engine, made
+//                          through Bullet's own calls on the same world: the
+//                          pick ray under the magnet (0.04 long, triggers
+//                          counted) and the follow camera's line-of-sight
+//                          sweep (a sphere of the component's radius from
+//                          the drone back to the camera, triggers left out).
 //   BM_MissionPhysicsStep  the physics module's own step (sync, Bullet, write
 //                          back, events), for reference.
 #include <benchmark/benchmark.h>
@@ -50,7 +58,10 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIModule.h"
+#include "flight/CameraLineOfSight.h"
+#include "flight/HoverFollowCam.h"
 #include "flight/SliderUpDown.h"
+#include "missions/RayCastingForDetect.h"
 #include "missions/BettryScripts.h"
 #include "missions/OnCollisionShow.h"
 #include "missions/TimeDownTime.h"
@@ -145,6 +156,30 @@ void BM_MissionBulletTuned(benchmark::State& state) {
   bench::FlyAndStep(state, bullet, kDt);
 }
 BENCHMARK(BM_MissionBulletTuned);
+
+void BM_MissionBulletQueries(benchmark::State& state) {
+  MissionRun run;
+  bench::BulletWorld bullet(*run.engine, true, kDt);
+  auto& w = run.engine->world();
+  for (RayCastingForDetect* pick : w.FindObjectsOfType<RayCastingForDetect>())
+    if (eng::GameObject* magnet = pick->raycastObject.get())
+      for (const eng::Transform* drone = &magnet->transform(); drone; drone = drone->parent())
+        if (bullet.AddQuery(*drone, magnet->transform().position(), magnet->transform().TransformDirection(eng::vec3::back),
+                            RayCastingForDetect::kPickRayLength, 0, true))
+          break;
+  for (CameraLineOfSight* sight : w.FindObjectsOfType<CameraLineOfSight>())
+    if (const auto* follow = sight->GetComponent<HoverFollowCam>())
+      if (const eng::Transform* drone = follow->player.get()) {
+        const eng::Vector3 back = sight->transform().position() - drone->position();
+        bullet.AddQuery(*drone, drone->position(), back, glm::length(back), sight->radius, false);
+      }
+  if (bullet.queries.size() != 2) {
+    state.SkipWithError("the mission scene has no pick ray or camera sweep from the drone");
+    return;
+  }
+  bench::FlyAndStep(state, bullet, kDt, true);
+}
+BENCHMARK(BM_MissionBulletQueries);
 
 // The physics module's own step of the scene (Bullet, the transform sync and
 // the contact events), for reference.

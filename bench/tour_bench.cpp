@@ -11,6 +11,11 @@
 //                       the scene's live box colliders and bodies.
 //   BM_TourBulletTuned  the same world tuned as the engine tunes its own (the
 //                       fair baseline), the drone's body pushed every step.
+//   BM_TourBulletQueries the fair baseline of a frame: that step and the same
+//                       physics queries the game makes every frame through
+//                       the engine, made through Bullet's own calls on the
+//                       same world: the drone's forward and downward probes
+//                       and the chase camera's ray from the drone to its rig.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,6 +31,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/settings/Settings.h"
+#include "roomtour/TourChaseCam.h"
 #include "roomtour/kontroller.h"
 
 namespace {
@@ -85,5 +91,28 @@ void BM_TourBulletTuned(benchmark::State& state) {
   bench::FlyAndStep(state, bullet, kDt);
 }
 BENCHMARK(BM_TourBulletTuned);
+
+void BM_TourBulletQueries(benchmark::State& state) {
+  TourRun run;
+  bench::BulletWorld bullet(*run.engine, true, kDt);
+  kontroller* k = eng::FindObjectOfType<kontroller>();
+  const kontroller::Model* m = k ? k->model() : nullptr;
+  if (m) {
+    const eng::Transform& d = k->transform();
+    bullet.AddQuery(d, d.TransformPoint({0, 0, m->forward}), d.forward(), m->length, 0, true);
+    bullet.AddQuery(d, d.TransformPoint({0, -m->down, 0}), -d.up(), kontroller::kDownLength, 0, true);
+    for (TourChaseCam* cam : run.engine->world().FindObjectsOfType<TourChaseCam>())
+      if (cam->drone.get() == &d) {
+        const eng::Vector3 span = cam->transform().position() - d.position();
+        bullet.AddQuery(d, d.position(), span, glm::length(span), 0, false);
+      }
+  }
+  if (bullet.queries.size() != 3) {
+    state.SkipWithError("the tour scene has no flying drone with its probes and chase camera");
+    return;
+  }
+  bench::FlyAndStep(state, bullet, kDt, true);
+}
+BENCHMARK(BM_TourBulletQueries);
 
 }  // namespace

@@ -295,3 +295,27 @@ TEST_F(PhysicsTest, AMovedColliderStandingStillInsideStaysUntilMovedOut) {
     engine->world().DestroyImmediate(mover);
   }
 }
+
+// A kinematic body standing still inside a trigger keeps hearing Stay in
+// every step (it sleeps through them), also when another trigger changes and
+// the static triggers are built anew around it, and Exit once it is moved out.
+TEST_F(PhysicsTest, AStillKinematicBodyStaysInsideUntilMovedOut) {
+  auto* zone = Object("zone", {0, 0, 0});
+  Box(zone, {1, 1, 1}, true);
+  auto* item = Object("item", {-5, 0, 0});
+  Box(item, {0.4f, 0.4f, 0.4f});
+  Body(item, false, true);
+  auto* hint = Box(Object("hint", {9, 0, 0}), {1, 1, 1}, true);
+  auto* probe = item->AddComponent<EventProbe>();
+  const int s = EventProbe::step;
+  Step();
+  item->transform().SetPosition({0, 0, 0});
+  Step(2);                  // steps 2-3: moved once, then left alone
+  hint->size = {2, 1, 1};   // the batch of static triggers is built anew
+  Step(3);                  // steps 4-6
+  item->transform().SetPosition({5, 0, 0});
+  Step();
+  EXPECT_EQ(probe->Steps("TriggerEnter"), std::vector<int>{s + 2});
+  EXPECT_EQ(probe->Steps("TriggerStay"), (std::vector<int>{s + 3, s + 4, s + 5, s + 6}));
+  EXPECT_EQ(probe->Steps("TriggerExit"), std::vector<int>{s + 7});
+}

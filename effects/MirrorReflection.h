@@ -8,7 +8,11 @@
 //
 // The mirror plane passes through the object's position; its normal is the
 // object's up axis (a Plane primitive's visible side). Keep the mirror itself
-// on layer 4: reflections never draw that layer.
+// on layer 4: reflections never draw that layer. Give each mirror a material
+// of its own: the texture and matrix are written on the shared material, and
+// two mirrors sharing one would show the last one's reflection on both. Scale
+// the surface alike along its own x and z: the projection undoes its scale
+// relative to x.
 #include <memory>
 #include <utility>
 #include <vector>

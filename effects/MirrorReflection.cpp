@@ -19,6 +19,7 @@ DH_COMPONENT(MirrorReflection) {
   t.field("custom_scale", &MirrorReflection::custom_scale);
   t.field("m_ReflectLayers", &MirrorReflection::m_ReflectLayers);
   t.field("zFarPlane", &MirrorReflection::zFarPlane);
+  t.field("m_OldReflectionTextureSize", &MirrorReflection::m_OldReflectionTextureSize);
   t.method("OnWillRenderObject", &MirrorReflection::OnWillRenderObject);
 }
 

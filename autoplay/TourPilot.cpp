@@ -92,6 +92,8 @@ float TourPilot::TurnTo(eng::Vector3 forward, eng::Vector3 dir) {
 }
 
 void TourPilot::Start() {
+  // A pilot may start late in a run (after another wing's demo): its menu time counts from now.
+  stageSince_ = eng::Time::unscaledTime();
   plan_.clear();
   if (level >= 0) {
     plan_.push_back({level, false});
@@ -216,7 +218,7 @@ void TourPilot::PlayStep(kontroller& k) {
     playing_ = k.desi_lvl;
     goal_.reset();
     Release();
-    if (end && job_ + 1 >= plan_.size()) {
+    if (end && job_ + 1 >= plan_.size() && !EndInMenu) {
       // The plan's last visit: nothing to go back to the menu for.
       ++job_;
       CheckAndFinish();

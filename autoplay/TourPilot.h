@@ -36,6 +36,7 @@ class TourPilot : public Pilot {
   int level = -1;  // -1: the whole plan; 0..23 a normal level: just that one
   bool replayLevels = true;  // the whole plan replays each normal level from the menu after the visit
   bool replayOnly = false;   // the whole plan without its first visit (tests)
+  bool EndInMenu = false;    // the last visit, too, goes back to the menu (a demo with more to play after it)
 
   void PlayLevel(int l) { level = l; }
   void Start() override;

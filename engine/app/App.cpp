@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/app/Command.h"
+#include "engine/app/Demo.h"
 #include "engine/app/Runner.h"
 
 namespace eng::app {
@@ -63,8 +64,9 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& v) {
 
 constexpr const char* kFooter = R"(
 Examples:
-  dronehouse                                  play in a window, from the menu
-  dronehouse --demo                           the autoplay pilot plays one level through
+  dronehouse                                  play in a window, from the opening screen
+  dronehouse --demo                           the autoplay pilot plays one delivery level through
+  dronehouse --demo --wing all                every wing in turn, from the opening screen
   dronehouse --headless --scene NAME --frames N
   dronehouse settings list                    the stored progress
   dronehouse settings reset --yes             forget it, without asking
@@ -138,8 +140,19 @@ std::unique_ptr<CLI::App> MakeParser(Options& o) {
   CLI::Option* demoFlag =
       a.add_flag("--demo", o.demo, "the autoplay pilot plays a whole cycle and tells the terminal what it does")
           ->group(demo);
-  a.add_option("--wing", o.demoWing, "with --demo: the demo of that wing of the game (roomtour)")
-      ->type_name("NAME")->needs(demoFlag)->group(demo);
+  std::string wings;
+  for (const std::string& w : DemoWings()) wings += (wings.empty() ? "" : ", ") + w;
+  a.add_option("--wing", o.demoWing, "with --demo: the demo of that wing of the game (" + wings + ")")
+      ->type_name("NAME")
+      ->check(CLI::Validator(
+          [wings](std::string& v) -> std::string {
+            for (const std::string& w : DemoWings())
+              if (v == w) return {};
+            return "must be one of " + (wings.empty() ? std::string("none: this build has no wing demos") : wings) +
+                   ", not '" + v + "'";
+          },
+          "", ""))
+      ->needs(demoFlag)->group(demo);
   a.add_option_function<int>("--level", [&o](const int& n) { o.demoLevel = n; }, "with --demo: the level it plays")
       ->type_name("N")->group(demo);
 

@@ -1,6 +1,7 @@
 #pragma once
 // A private X server for tests that need a GL context: Xvfb on a free display
 // number, with Mesa's software rasteriser. Started once per test program.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -46,6 +47,7 @@ class XvfbServer {
           setenv("DISPLAY", display.c_str(), 1);
           setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
           setenv("SDL_AUDIODRIVER", "dummy", 1);
+          KeepSoftwareDriverLoaded();
           return;
         }
         int status = 0;
@@ -62,6 +64,17 @@ class XvfbServer {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
+  }
+  // Mesa unloads its software driver when the program's last GL display
+  // closes, and the blocks the driver's own globals still point to then look
+  // leaked to LeakSanitizer, from a module it can no longer name. In the
+  // sanitizer build the driver stays loaded for the whole test program, as it
+  // does while a game runs, so those blocks stay reachable and any leak still
+  // reported comes with a stack that names its library.
+  static void KeepSoftwareDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+#endif
   }
   static std::string Find(const std::string& name) {
     const char* path = std::getenv("PATH");

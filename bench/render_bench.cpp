@@ -9,13 +9,15 @@
 //
 // Needs a display: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 for Mesa's
 // software rasteriser (docs/render.md has the command line). DH_AA=N (samples
-// a pixel, default 4) and DH_SHADOW=N (shadow map side, 0 none, default 1024)
-// measure the renderer with other quality settings.
+// a pixel, default 1), DH_SMOOTH=0|1 (the edge pass, default on) and
+// DH_SHADOW=N (shadow map side, 0 none, default 1024) measure the renderer
+// with other quality settings.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -116,6 +118,7 @@ class Game {
     render_ = engine_->Get<eng::RenderModule>();
     // Quality settings to compare, when asked for (see the top of the file).
     if (const char* v = std::getenv("DH_AA")) eng::QualitySettings::SetAntiAliasing(std::atoi(v));
+    if (const char* v = std::getenv("DH_SMOOTH")) eng::QualitySettings::SetEdgeSmoothing(std::atoi(v) != 0);
     if (const char* v = std::getenv("DH_SHADOW")) eng::QualitySettings::SetShadowResolution(std::atoi(v));
     if (eng::Screen::width() != kWidth || eng::Screen::height() != kHeight)
       error_ = "the window's drawable is not " + std::to_string(kWidth) + " x " + std::to_string(kHeight);
@@ -139,10 +142,21 @@ class Game {
   std::string error_;
 };
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double RunFrames(benchmark::State& state, Game& g) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) g.Frame();
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Every thread's processor time a frame, the rasteriser's too: steadier
+  // than the wall clock when other work shares the machine.
+  if (state.iterations() > 0)
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuSeconds() - cpu0) * 1e3 / static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["objects"] = static_cast<double>(g.objects());
   return state.iterations() > 0 ? secs / static_cast<double>(state.iterations()) : 0;

@@ -189,6 +189,84 @@ const char* kShadowFragment = R"(
 void main() {}
 )";
 
+// Edge smoothing of the screen picture, one pass over it, instead of extra
+// samples a pixel (which a software rasteriser pays for at every pixel).
+// Where the colour steps sharply between a pixel and the neighbour across,
+// the step is followed along the row (or column) for a few pixels each way
+// to where it stops; a stair of the step (a run that ends with the far
+// colour spilling into this row) is shaded as a slope: the pixel next to the
+// stair takes in about half of the far colour, fading to none at the middle
+// of the run. Straight edges that run on, flat areas and faint texture keep
+// their own pixels.
+const char* kSmoothVertex = R"(
+void main() {
+  // One triangle over the whole screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kSmoothFragment = R"(
+uniform sampler2D uScene;
+out vec4 fragColor;
+const int kReach = 3;  // pixels searched each way along a step
+float Luma(vec3 c) { return dot(c, vec3(0.3, 0.55, 0.15)); }
+vec3 At(ivec2 p) { return texelFetch(uScene, p, 0).rgb; }
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  vec3 c = At(p);
+  vec3 cn = At(min(p + ivec2(0, 1), last)), cs = At(max(p - ivec2(0, 1), ivec2(0)));
+  vec3 ce = At(min(p + ivec2(1, 0), last)), cw = At(max(p - ivec2(1, 0), ivec2(0)));
+  float l = Luma(c), n = Luma(cn), s = Luma(cs), e = Luma(ce), w = Luma(cw);
+  float top = max(max(max(n, s), max(e, w)), l);
+  float range = top - min(min(min(n, s), min(e, w)), l);
+  // The step runs along the row when the colour changes most across rows.
+  bool alongRow = abs(n + s - 2.0 * l) >= abs(e + w - 2.0 * l);
+  float a = alongRow ? n : e, b = alongRow ? s : w;
+  vec3 ca = alongRow ? cn : ce, cb = alongRow ? cs : cw;
+  ivec2 across = alongRow ? ivec2(0, 1) : ivec2(1, 0);
+  ivec2 along = alongRow ? ivec2(1, 0) : ivec2(0, 1);
+  float far = a;
+  vec3 farColor = ca;
+  if (abs(b - l) > abs(a - l)) {
+    across = -across;
+    far = b;
+    farColor = cb;
+  }
+  // Along the step, the pair of this row and the far one: where the pair
+  // stops straddling the step, the step ends.
+  float edge = 0.5 * (l + far);
+  float tol = 0.25 * abs(far - l);
+  float endPos = float(kReach + 1), endNeg = float(kReach + 1);
+  float lumaPos = edge, lumaNeg = edge;
+  ivec2 q = clamp(p + across, ivec2(0), last);
+  for (int i = kReach; i >= 1; --i) {
+    ivec2 d = along * i;
+    float mp = 0.5 * (Luma(At(clamp(p + d, ivec2(0), last))) + Luma(At(clamp(q + d, ivec2(0), last))));
+    float mn = 0.5 * (Luma(At(clamp(p - d, ivec2(0), last))) + Luma(At(clamp(q - d, ivec2(0), last))));
+    // Nearest stop wins: walk in from the far end.
+    if (abs(mp - edge) > tol) { endPos = float(i); lumaPos = mp; }
+    if (abs(mn - edge) > tol) { endNeg = float(i); lumaNeg = mn; }
+  }
+  bool posNearer = endPos <= endNeg;
+  float nearEnd = posNearer ? endPos : endNeg;
+  float nearLuma = posNearer ? lumaPos : lumaNeg;
+  float weight = 0.0;
+  // Only a run that ends on both sides is a stair; the stop nearer this
+  // pixel decides whether this row or the far one takes the slope.
+  if (max(endPos, endNeg) <= float(kReach) && abs(nearLuma - far) < abs(nearLuma - l)) {
+    float run = endPos + endNeg - 1.0;
+    weight = 0.5 - (nearEnd - 0.5) / run;
+  }
+  // A pixel that stands out from all four neighbours (a thin line, a
+  // corner) is softened a little too.
+  float lone = clamp(abs((n + s + e + w) * 0.25 - l) / max(range, 1e-4), 0.0, 1.0);
+  weight = max(weight, lone * lone * 0.3);
+  if (range < max(0.05, top * 0.1)) weight = 0.0;
+  fragColor = vec4(mix(c, farColor, clamp(weight, 0.0, 0.5)), 1.0);
+}
+)";
+
 // The sky when a camera clears to it and has no sky of its own.
 constexpr Color kDefaultSky{0.42f, 0.58f, 0.78f, 1.f};
 constexpr Vector3 kAmbient{0.3f, 0.3f, 0.32f};
@@ -346,6 +424,10 @@ class RenderModule::Gpu : public RenderBackend {
     if (shadowProg_) glDeleteProgram(shadowProg_);
     shadowProg_ = 0;
     FreeMultisampled();
+    FreeSmoothing();
+    if (smoothProg_) glDeleteProgram(smoothProg_);
+    if (smoothVao_) glDeleteVertexArrays(1, &smoothVao_);
+    smoothProg_ = smoothVao_ = 0;
     screen_.reset();
     white_ = 0;
   }
@@ -400,6 +482,7 @@ class RenderModule::Gpu : public RenderBackend {
     }
     screen_->EnsureCreated();
     EnsureMultisampled(w, h);
+    EnsureSmoothing(w, h);
     return *screen_;
   }
 
@@ -432,6 +515,76 @@ class RenderModule::Gpu : public RenderBackend {
     }
   }
 
+  // Without extra samples, cameras that draw on the screen draw into a
+  // picture of its size that the edge pass then copies onto the screen.
+  void EnsureSmoothing(int w, int h) {
+    const bool wanted = !msaaFbo_ && QualitySettings::edgeSmoothing() && !smoothFailed_;
+    if (!wanted) {
+      FreeSmoothing();
+      return;
+    }
+    if (smoothFbo_ && w == smoothW_ && h == smoothH_) return;
+    FreeSmoothing();
+    if (!smoothProg_ && !BuildSmoothProgram()) return;
+    glGenTextures(1, &smoothColor_);
+    glBindTexture(GL_TEXTURE_2D, smoothColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    boundTexture_ = kUnknownTexture;
+    glGenRenderbuffers(1, &smoothDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, smoothDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &smoothFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smoothDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      // Drawn straight onto the screen, then.
+      FreeSmoothing();
+      smoothFailed_ = true;
+      return;
+    }
+    smoothW_ = w, smoothH_ = h;
+  }
+
+  bool BuildSmoothProgram() {
+    GLuint vs = Compile(GL_VERTEX_SHADER, "", kSmoothVertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, "", kSmoothFragment);
+    GLint ok = 0;
+    if (vs && fs) {
+      smoothProg_ = glCreateProgram();
+      glAttachShader(smoothProg_, vs);
+      glAttachShader(smoothProg_, fs);
+      glLinkProgram(smoothProg_);
+      glGetProgramiv(smoothProg_, GL_LINK_STATUS, &ok);
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!ok) {
+      if (smoothProg_) glDeleteProgram(smoothProg_);
+      smoothProg_ = 0;
+      smoothFailed_ = true;
+      Log::Write("renderer: the edge smoothing program did not build; drawing without it", Log::Level::Warning);
+      return false;
+    }
+    glUseProgram(smoothProg_);
+    glUniform1i(glGetUniformLocation(smoothProg_, "uScene"), 0);
+    current_ = nullptr;
+    glGenVertexArrays(1, &smoothVao_);
+    return true;
+  }
+
+  void FreeSmoothing() {
+    if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
+    if (smoothColor_) glDeleteTextures(1, &smoothColor_);
+    if (smoothDepth_) glDeleteRenderbuffers(1, &smoothDepth_);
+    smoothFbo_ = smoothColor_ = smoothDepth_ = 0;
+    smoothW_ = smoothH_ = 0;
+  }
+
   void FreeMultisampled() {
     if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
     if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
@@ -441,11 +594,37 @@ class RenderModule::Gpu : public RenderBackend {
   }
 
   void ResolveScreen() {
-    if (!msaaFbo_ || !screenDrawn_ || !screen_ || !screen_->IsCreated()) return;
+    if (!screenDrawn_ || !screen_ || !screen_->IsCreated()) return;
+    if (smoothFbo_) {
+      SmoothOntoScreen();
+      return;
+    }
+    if (!msaaFbo_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_->fbo());
     glBlitFramebuffer(0, 0, msaaW_, msaaH_, 0, 0, msaaW_, msaaH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, screen_->fbo());
+    screenDrawn_ = false;
+  }
+
+  void SmoothOntoScreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_->fbo());
+    glViewport(0, 0, smoothW_, smoothH_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(smoothProg_);
+    current_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, smoothColor_);
+    boundTexture_ = kUnknownTexture;
+    glBindVertexArray(smoothVao_);
+    boundVao_ = kUnknownTexture;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
     screenDrawn_ = false;
   }
 
@@ -666,7 +845,7 @@ class RenderModule::Gpu : public RenderBackend {
       fbo = cam.targetTexture->fbo();
     } else {
       if (!screen_ || !screen_->IsCreated()) return;
-      fbo = msaaFbo_ ? msaaFbo_ : screen_->fbo();
+      fbo = msaaFbo_ ? msaaFbo_ : smoothFbo_ ? smoothFbo_ : screen_->fbo();
       screenDrawn_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -1150,6 +1329,10 @@ class RenderModule::Gpu : public RenderBackend {
   std::unordered_map<const MeshRenderer*, std::uint64_t> shadowSeen_, shadowSeenNext_;
   // The screen's multisampled picture, resolved into screen_ before the interface.
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  // The screen's picture before edge smoothing (when there are no extra samples).
+  GLuint smoothFbo_ = 0, smoothColor_ = 0, smoothDepth_ = 0, smoothProg_ = 0, smoothVao_ = 0;
+  int smoothW_ = 0, smoothH_ = 0;
+  bool smoothFailed_ = false;
   int msaaW_ = 0, msaaH_ = 0, msaaSamples_ = 0;
   bool screenDrawn_ = false;
 };

@@ -380,3 +380,34 @@ TEST_F(GLRenderTest, ABlockShadowsTheFloorBeyondItFromTheSun) {
     }
   }
 }
+
+TEST_F(GLRenderTest, EdgeSmoothingShadesTheStairsOfASlantedEdgeAndKeepsFlatColours) {
+  SolidCamera({0, 0, -4}, Color::black());
+  MeshRenderer* slab = MakeShape("Slab", PrimitiveType::Cube, {0, 0, 0});
+  slab->color = Color::white();
+  slab->transform().SetLocalScale({2.2f, 1.6f, 0.2f});
+  slab->transform().SetEulerAngles({0, 0, 7});  // shallow edges: long stairs
+  // Pixels neither the slab's colour nor the background's: what the edges blend.
+  auto between = [](const Image& img, Rgba face) {
+    int n = 0;
+    for (int y = 0; y < img.h; ++y)
+      for (int x = 0; x < img.w; ++x) {
+        const Rgba p = img.at(x, y);
+        if (p.r > 12 && p.r < face.r - 12) ++n;
+      }
+    return n;
+  };
+
+  QualitySettings::SetEdgeSmoothing(false);
+  Image hard = Frame();
+  QualitySettings::SetEdgeSmoothing(true);
+  Image soft = Frame();
+  const Rgba face = hard.at(64, 48);
+  ASSERT_GT(face.r, 100) << "the slab fills the middle";
+  EXPECT_LT(between(hard, face), 4) << "unsmoothed, an edge pixel is one colour or the other";
+  EXPECT_GT(between(soft, face), 40) << "smoothed, the stairs along the edges take in both";
+  const Rgba mid = soft.at(64, 48), corner = soft.at(2, 2);
+  EXPECT_EQ(mid.r, face.r) << "flat areas keep their pixels";
+  EXPECT_EQ(mid.g, face.g);
+  EXPECT_EQ(corner.r, hard.at(2, 2).r);
+}

@@ -292,17 +292,17 @@ def store_panel():
     bg = picture("menu_bg_store", (64, 64), (0.08, 0.1, 0.16, 0.55), border=0)
     store = "/Canvas/StorePanel"
     return panel("StorePanel", bg, [
-        label("Title", 0, 315, 600, 60, "DRONE STORE", 44),
+        label("Title", 0, 285, 600, 60, "DRONE STORE", 44),
         drone_card(0), drone_card(1), drone_card(2),
         {"name": "AltitudeSlider", "components": [
             rect(-380, -235, 60, 150),
             {"type": "Slider", "minValue": -1, "maxValue": 1, "value": 0, "direction": "BottomToTop",
              "onValueChanged": [on(store + "/AltitudeSlider", "SliderScript", "ChangeCraft")]},
             {"type": "SliderScript", "SliderValue": store + "/AltitudeSlider"}]},
-        button("NudgeButton", 0, -290, 180, 70, "menu_nudge",
+        button("NudgeButton", 0, -280, 180, 70, "menu_nudge",
                [on(store + "/NudgeButton", "ChangeSprite", "OnClickGetHight")],
                extra=[{"type": "ChangeSprite"}]),
-        button("Button", 380, -290, 180, 70, "button Normal",
+        button("Button", 380, -280, 180, 70, "button Normal",
                [on(store + "/Button", "AirCraftController", "changeSprite")],
                extra=[{"type": "AirCraftController", "Normal": ["button Normal", "button_drop"]}]),
         button("StoreBackButton", 0, 0, 160, 70, "menu_home", [menu_call("StoreBackButton")],

@@ -2,7 +2,8 @@
 // and of a mission (start, flying, carrying, paused, won, failed, the unlock
 // board, the store), no two shown widgets overlap, unless one is drawn on
 // purpose behind the other (a panel behind its own buttons, a full-screen
-// backdrop), and every text fits inside its box in the interface's own font.
+// backdrop), none stands partly off the screen, and every text fits inside
+// its box in the interface's own font.
 #include <imgui.h>
 
 #include <sstream>
@@ -103,6 +104,11 @@ std::vector<std::string> Faults(DemoEngine& run) {
   ui->Refresh();
   const float sw = static_cast<float>(eng::Screen::width()), sh = static_cast<float>(eng::Screen::height());
   const std::vector<Widget> shown = Shown(run.engine->world());
+  // Nothing stands partly off the screen (a backdrop may run past it).
+  const eng::Rect screen{0, 0, sw, sh};
+  for (const Widget& w : shown)
+    if (!(w.rect.width >= sw * 0.95f && w.rect.height >= sh * 0.95f) && !Contains(screen, w.rect))
+      faults.push_back("off the screen: " + Describe(w));
   for (std::size_t i = 0; i < shown.size(); ++i)
     for (std::size_t j = i + 1; j < shown.size(); ++j) {
       const Widget &a = shown[i], &b = shown[j];

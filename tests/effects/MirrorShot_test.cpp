@@ -1,6 +1,7 @@
 // The mirror drawn for real (a private X server, Mesa's software GL): a red
 // cube behind the camera shows in the wall mirror ahead, on the side where a
-// mirror puts it; what stands behind the mirror shows nowhere.
+// mirror puts it; what stands behind the mirror shows nowhere; a new GL
+// context draws it as well.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -159,6 +160,25 @@ TEST_F(MirrorShot, TheMirrorShowsWhatIsBehindTheCameraOnTheMirroredSideAndNothin
   EXPECT_GT(red_pixels, 30);
   EXPECT_LT(red_pixels, kWidth * kHeight / 4) << "only the cube's reflection is red";
   EXPECT_EQ(green_pixels, 0) << "nothing behind the mirror shows in it";
+
+  // A new window (a new GL context): the reflection's texture is made anew
+  // in it, not drawn through names of the old one.
+  window.reset();
+  std::string error;
+  eng::WindowOptions again;
+  again.width = kWidth;
+  again.height = kHeight;
+  again.hidden = true;
+  again.vsync = false;
+  window = eng::Window::Open(again, &error);
+  ASSERT_TRUE(window) << error;
+  ASSERT_TRUE(window->AttachRenderer(*engine));
+  render = engine->Get<eng::RenderModule>();
+  for (int i = 0; i < 2; ++i) engine->Frame(0.02f);
+  ASSERT_TRUE(render->ReadScreen(px, w, h));
+  const Px later = At(px, there);
+  EXPECT_TRUE(Reddish(later)) << "after the new context: " << later.r << "," << later.g << "," << later.b;
+  EXPECT_FALSE(Reddish(At(px, {kWidth / 2.f, kHeight / 2.f, 0})));
   EXPECT_TRUE(engine->errors().empty()) << engine->errors().front();
 }
 

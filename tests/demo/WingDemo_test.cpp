@@ -10,6 +10,7 @@
 namespace {
 
 using demo::DemoEngine;
+namespace fs = std::filesystem;
 
 // Runs until the pilot is through or the game seconds run out; the scenes
 // seen, in order, each once per visit.
@@ -64,6 +65,34 @@ TEST(WingDemo, AllPlaysTheThreeWingsInTurnAndComesBackBetweenThem) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Opening", "ManuBackUp", "GamePlayUpDateWorking", "ManuBackUp", "Opening",
                                             "menu", "GamePlay01", "menu", "Opening", "Mainmenu", "AirCombat"}));
   EXPECT_TRUE(run.engine->errors().empty()) << run.engine->errors().front();
+}
+
+// A wing demo's recording replays from the opening screen without its pilots:
+// every card, click and stick move was player input.
+TEST(WingDemo, RecordedWingDemoReplaysFromTheOpeningScreen) {
+  const fs::path dir = demo::FreshDir("dh_wing_replay");
+  auto run = [&dir](std::vector<std::string> extra, const std::string& log) {
+    std::vector<std::string> args = {"--headless", "--log", (dir / log).string(), "--data-dir",
+                                     (dir / (log + ".data")).string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    eng::app::Options o;
+    if (auto e = eng::app::Parse(args, o)) ADD_FAILURE() << *e;
+    demo::ResetClassWideState();
+    std::ostringstream out, err;
+    EXPECT_EQ(eng::app::Run(o, out, err), 0) << err.str();
+    eng::Log::CloseFile();
+    std::vector<std::string> played;
+    std::istringstream in(demo::ReadFile(dir / log));
+    for (std::string l; std::getline(in, l);)
+      if (l.find("opening: ") == std::string::npos && l.find("tourpilot: ") == std::string::npos) played.push_back(l);
+    return played;
+  };
+  const auto first = run({"--demo", "--wing", "roomtour", "--level", "0", "--record", (dir / "r.txt").string()}, "a");
+  const auto again = run({"--input", (dir / "r.txt").string()}, "b");
+  EXPECT_GT(first.size(), 100u);
+  EXPECT_EQ(again, first);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 // The command line: the wings it knows, the levels each takes.

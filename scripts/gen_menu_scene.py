@@ -143,7 +143,7 @@ def panel(name, pic, children, active=True, extra=()):
 
 
 def main_panel():
-    bg = picture("menu_bg_main", (64, 64), (0.1, 0.16, 0.26, 1), border=0)
+    bg = picture("menu_bg_main", (64, 64), (0.03, 0.05, 0.1, 0.2), border=0)
     return panel("MainPanel", bg, [
         label("Title", 0, 250, 900, 90, "DRONE HOUSE", 64),
         label("Subtitle", 0, 185, 900, 40, "Fly the drone, deliver the object", 26, (0.8, 0.85, 0.95, 1)),
@@ -169,7 +169,8 @@ def main_panel():
 
 
 def faq_panel():
-    bg = picture("menu_bg_faq", (64, 64), (0.12, 0.12, 0.16, 1), border=0)
+    # Darker behind the help's running text.
+    bg = picture("menu_bg_faq", (64, 64), (0.03, 0.04, 0.07, 0.72), border=0)
     text = ("Pick a level, then fly the drone with the stick and the altitude slider. "
             "Touch the glowing object with the magnet to pick it up, fly to the marked target and "
             "press drop before the time, the battery or the health run out. "
@@ -186,7 +187,7 @@ def faq_panel():
 
 
 def loading_panel():
-    return panel("LoadingPanel", picture("menu_loading", (640, 360), (0.05, 0.05, 0.08, 1), "LOADING...", font=48,
+    return panel("LoadingPanel", picture("menu_loading", (640, 360), (0.03, 0.04, 0.07, 0.75), "LOADING...", font=48,
                                          border=0), [], active=False)
 
 
@@ -245,7 +246,7 @@ def unlock_board():
 def level_panel():
     picture("menu_next", (160, 80), BLUE, "NEXT >")
     picture("menu_prev", (160, 80), BLUE, "< BACK")
-    bg = picture("menu_bg_levels", (64, 64), (0.14, 0.2, 0.3, 1), border=0)
+    bg = picture("menu_bg_levels", (64, 64), (0.03, 0.05, 0.1, 0.35), border=0)
     return panel("LevelPanel", bg, [level_page(p) for p in range(3)] + [
         button("MenuButton", 0, 0, 160, 70, picture("menu_home", (160, 70), GREY, "MENU"),
                [level_call("BackToManuButton")], at=corner(0, 1, 20, -20, 160, 70)),
@@ -260,8 +261,10 @@ CARD_W, CARD_H = 340, 300
 def drone_card(d):
     """Side by side while the store opens; leafing leaves one."""
     store = "/Canvas/StorePanel"
-    card = picture("menu_card_%d" % d, (CARD_W, CARD_H), (0.2, 0.24, 0.32, 1), DRONES[d], font=32)
+    # A frame only: the card's camera fills it with the drone turning.
+    card = picture("menu_card_%d" % d, (CARD_W, CARD_H), (0, 0, 0, 0), border=3)
     children = [
+        label("Name", 0, 120, CARD_W - 20, 44, DRONES[d], 30),
         button("ChooseButton", 0, -105, 200, 60, "menu_choose",
                [on(store, "StoreDroneScript", "Drone%dPrefSet" % (d + 2))]),
     ]
@@ -288,8 +291,9 @@ def store_panel():
     # The toggle's two looks; its controller compares these names.
     picture("button Normal", (180, 70), GREY, "SINK", font=24)
     picture("button_drop", (180, 70), ORANGE, "STOP", font=24)
-    # Mostly see-through: the preview models stand behind the lower half.
-    bg = picture("menu_bg_store", (64, 64), (0.08, 0.1, 0.16, 0.55), border=0)
+    # See-through: each card's camera draws its drone under the interface,
+    # and the backdrop shows round the cards.
+    bg = picture("menu_bg_store", (64, 64), (0.03, 0.05, 0.1, 0.0), border=0)
     store = "/Canvas/StorePanel"
     return panel("StorePanel", bg, [
         label("Title", 0, 285, 600, 60, "DRONE STORE", 44),
@@ -318,9 +322,39 @@ def level_paths(state):
     return ["/Canvas/LevelPanel/Page%d/Level%d/%s" % (lv // 6, lv, state) for lv in range(18)]
 
 
-def preview(name, x, color):
-    return {"name": name, "position": [x, -1.6, 0], "scale": [1.4, 0.3, 1.4], "components": [
-        {"type": "MeshRenderer", "mesh": "Cube", "color": list(color)}]}
+# The store's drones stand far off to the side of the menu camera's view,
+# each alone in the view of its card's camera.
+PREVIEW_X = [100, 120, 140]
+CARD_CLEAR = [0.16, 0.2, 0.28, 1]
+
+
+def preview(name, d):
+    """Drone body d on a turntable; the store's preview controls move `name` up and down."""
+    body = [b for b in dronelooks.bodies() if b["name"] == "DroneBody%d" % d][0]
+    body = dict(body, active=True)
+    body["children"] = body["children"] + dronelooks.rotors(throttle=4) + [
+        {"name": "Magnet", "position": [0, -0.12, 0], "children": dronelooks.magnet()}]
+    return {"name": name, "position": [PREVIEW_X[d], 0, 0], "children": [
+        {"name": "Turntable", "components": [
+            {"type": "Animation", "clip": "turn", "clips": [
+                {"name": "turn", "length": 8, "wrapMode": "Loop",
+                 "rotation": [[0, 0, 0, 0], [4, 0, 180, 0], [8, 0, 360, 0]]}]}],
+         "children": [body]}]}
+
+
+def card_camera(d):
+    """Looks at drone d a little from above; its view fills card d while the card is shown."""
+    return {"name": "StoreCamera%d" % d, "position": [PREVIEW_X[d], 1.2, -3.2], "rotation": [24, 0, 0],
+            "components": [
+                {"type": "Camera", "fieldOfView": 33, "nearClipPlane": 0.1, "farClipPlane": 20, "depth": 1,
+                 "clearFlags": "SolidColor", "backgroundColor": CARD_CLEAR},
+                {"type": "StorePreviewCamera", "card": "/Canvas/StorePanel/DroneCard%d" % d}]}
+
+
+def backdrop():
+    """The picture behind every menu screen, filling the menu camera's view at any window shape."""
+    return {"name": "Backdrop", "position": [0, 0, 20], "scale": [78, 44, 1], "components": [
+        {"type": "MeshRenderer", "mesh": "Quad", "material": "menu_backdrop", "castShadows": False}]}
 
 
 def scene():
@@ -328,13 +362,15 @@ def scene():
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 100,
              "clearFlags": "SolidColor", "backgroundColor": [0.08, 0.1, 0.14, 1]}]},
-        {"name": "Directional Light", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1}]},
-        # The models the store's preview controls move up and down.
+        {"name": "Directional Light", "rotation": [40, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
+        backdrop(),
+        # The models the store's preview controls move up and down, and the cards' views of them.
         {"name": "Previews", "children": [
-            preview("drone_model_InWorking1", -4, (0.15, 0.15, 0.18, 1)),
-            preview("drone_model_1", 0, (0.8, 0.1, 0.1, 1)),
-            preview("drone_model_InWorking", 4, (0.95, 0.95, 0.95, 1)),
+            preview("drone_model_InWorking1", 0),
+            preview("drone_model_1", 1),
+            preview("drone_model_InWorking", 2),
         ]},
+        card_camera(0), card_camera(1), card_camera(2),
         {"name": "AdManager", "components": [{"type": "AdManager"}]},
         {"name": "IniAdManager", "components": [
             {"type": "iniadmanager", "kefuobj": "/Canvas/MainPanel/KeFuButton",

@@ -6,6 +6,8 @@
 #include "core/Progress.h"
 #include "menu/AdManager.h"
 #include "missions/RayCastingForDetect.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIElement.h"
 
 using namespace menu_paths;
 
@@ -137,6 +139,50 @@ TEST_F(MenuScene, HelpAndStorePanels) {
   }
   ASSERT_TRUE(run.Click(kStore + "/StoreBackButton"));
   OnlyPanel(kMain);
+}
+
+// Each shown card holds its own camera's view of its drone turning; a hidden
+// card's camera draws nothing.
+TEST_F(MenuScene, StoreCardsShowTheirDronesTurning) {
+  const char* models[] = {"/Previews/drone_model_InWorking1", "/Previews/drone_model_1",
+                          "/Previews/drone_model_InWorking"};
+  auto camera = [&](int d) { return run.Obj("/StoreCamera" + std::to_string(d))->GetComponent<eng::Camera>(); };
+  auto cameraOn = [&](int d) { return camera(d)->isActiveAndEnabled(); };
+  for (int d = 0; d < 3; ++d) EXPECT_FALSE(cameraOn(d)) << "no view while the store is closed: " << d;
+  ASSERT_TRUE(run.Click(kMain + "/StoreButton"));
+  run.Step(2);
+  float turned[3];
+  for (int d = 0; d < 3; ++d) {
+    ASSERT_TRUE(cameraOn(d)) << d;
+    eng::GameObject* card = run.Obj(kStore + "/DroneCard" + std::to_string(d));
+    eng::UIElement* el = nullptr;
+    for (const auto& c : card->components())
+      if ((el = eng::UIElement::From(c.get()))) break;
+    ASSERT_TRUE(el);
+    // The view fills the card (pixels from the bottom left against the card's from the top left).
+    const eng::Rect view = camera(d)->pixelRect(), box = el->screenRect();
+    EXPECT_NEAR(view.x, box.x, 1) << d;
+    EXPECT_NEAR(view.width, box.width, 1) << d;
+    EXPECT_NEAR(view.y, 800 - box.y - box.height, 1) << d;
+    EXPECT_NEAR(view.height, box.height, 1) << d;
+    // Its drone in the middle of the view, the other two out of it.
+    for (int m = 0; m < 3; ++m) {
+      const eng::Vector3 v = camera(d)->WorldToViewportPoint(run.Obj(models[m])->transform().position());
+      const bool inside = v.z > 0 && v.x > 0.25f && v.x < 0.75f && v.y > 0.25f && v.y < 0.8f;
+      EXPECT_EQ(inside, m == d) << "camera " << d << ", drone " << m;
+    }
+    turned[d] = run.Obj(std::string(models[d]) + "/Turntable")->transform().eulerAngles().y;
+  }
+  run.StepSeconds(1);
+  for (int d = 0; d < 3; ++d)
+    EXPECT_GT(std::abs(run.Obj(std::string(models[d]) + "/Turntable")->transform().eulerAngles().y - turned[d]), 20)
+        << "drone " << d << " turns";
+  ASSERT_TRUE(run.Click(kStore + "/DroneCard0/NextButton"));
+  run.Step(2);
+  for (int d = 0; d < 3; ++d) EXPECT_EQ(cameraOn(d), d == 1) << "only the card shown has a view: " << d;
+  ASSERT_TRUE(run.Click(kStore + "/StoreBackButton"));
+  run.Step(2);
+  for (int d = 0; d < 3; ++d) EXPECT_FALSE(cameraOn(d)) << d;
 }
 
 // Leafing to the third drone and choosing it; the mission scene then flies body 2.

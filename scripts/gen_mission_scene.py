@@ -379,25 +379,12 @@ def drone():
 
 
 def canvas():
-    def panel(i, text, shown):
-        return {"name": "Insctruction%d" % i, "active": shown,
-                "components": [{"type": "UIRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-                                "anchoredPosition": [0, -20], "sizeDelta": [540, 80]},
-                               {"type": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": False}],
-                "children": [{"name": "Text", "components": [
-                    {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-30, -20]},
-                    {"type": "Text", "text": text, "fontSize": 21, "color": [1, 1, 1, 1],
-                     "alignment": "MiddleCenter", "raycastTarget": False}]}]}
-
     return {
         "name": "Canvas",
         "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                        # Keys and the game pad work the slider, the drop and the back button on a desktop.
                        {"type": "DesktopControls"}],
         "children": [
-            panel(0, "Fly to the glowing object and lower the drone onto it.", True),
-            panel(1, "The magnet under the drone picks the object up when it touches it.", False),
-            panel(2, "Fly over the green pad and press DROP.", False),
             {"name": "DropButton", "components": [
                 {"type": "UIRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
                  "anchoredPosition": [-30, 40], "sizeDelta": [160, 160]},
@@ -567,7 +554,8 @@ def scene():
              "_RectsForPickingLivingRoom": [object_path(l, "Rect_") for l in levels[6:12]],
              "_RectsForPickingComputerTable": [object_path(l, "Rect_") for l in levels[12:18]],
              "FollowArrowTwo": ["/FollowArrows/ArrowToObject", "/FollowArrows/ArrowToTarget"],
-             "Insctruction": ["/Canvas/Insctruction0", "/Canvas/Insctruction1", "/Canvas/Insctruction2"]},
+             # The instructions are part of the display (content/prefabs/RulesHud.yaml).
+             "Insctruction": [HUD + "/GamePanel/Insctruction%d" % i for i in range(3)]},
         ]}
     objs.append(manager)
     objs.append(canvas())

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "aircombat/BattleCenter.h"
+#include "aircombat/DamageBase.h"
 #include "aircombat/DamageManager.h"
 #include "aircombat/GameManager.h"
 #include "aircombat/GameUI.h"
+#include "aircombat/MissileSeeker.h"
 #include "aircombat/PlayerController.h"
+#include "aircombat/WeaponController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -26,15 +29,15 @@ DH_COMPONENT(AirPilot) {
   t.field("SteerDegrees", &AirPilot::SteerDegrees);
   t.field("Trace", &AirPilot::Trace);
   t.field("PitchDamping", &AirPilot::PitchDamping);
+  t.field("EvadeDistance", &AirPilot::EvadeDistance);
+  t.field("TurnCost", &AirPilot::TurnCost);
 }
 
 namespace {
 
 eng::InputModule* Device() { return eng::Engine::current().Get<eng::InputModule>(); }
 
-constexpr int kSteerFinger = 0, kFireFinger = 1;
-constexpr float kRoundSpeed = 520;  // a gun round's speed plus the aircraft's, roughly
-constexpr float kGunRange = 420;
+constexpr int kSteerFinger = 0, kFireFinger = 1, kThrottleFinger = 2;
 
 // Degrees, from a direction in the aircraft's own frame.
 float YawError(eng::Vector3 l) { return glm::degrees(std::atan2(l.x, l.z)); }
@@ -62,13 +65,21 @@ void AirPilot::InMenu() {
     }
 }
 
-eng::GameObject* AirPilot::PickTarget(eng::Vector3 own) const {
+// The enemy worth chasing: near and ahead of the nose (a turn costs time);
+// the one being chased is kept unless another is clearly better.
+eng::GameObject* AirPilot::PickTarget(eng::Vector3 own, eng::Vector3 fwd) {
   eng::GameObject* best = nullptr;
-  float bestD = 1e30f;
+  float bestCost = 1e30f, keptCost = 1e30f;
+  eng::GameObject* kept = target_.get();
   for (eng::GameObject* e : eng::FindGameObjectsWithTag("Enemy")) {
-    float d = glm::distance(e->transform().position(), own);
-    if (d < bestD) bestD = d, best = e;
+    const eng::Vector3 to = e->transform().position() - own;
+    const float d = glm::length(to);
+    const float cost = d + TurnCost * (1 - glm::dot(fwd, eng::SafeNormalize(to)));
+    if (e == kept) keptCost = cost;
+    if (cost < bestCost) bestCost = cost, best = e;
   }
+  if (kept && keptCost < 1e29f && bestCost > keptCost * 0.7f) best = kept;
+  target_ = eng::Ref<eng::GameObject>(best);
   return best;
 }
 
@@ -91,34 +102,37 @@ void AirPilot::InBattle() {
   if (now - battleStart_ > TimeLimit) return Fail("only " + std::to_string(kills_) + " kills in the time limit");
   PlayerController* player = eng::FindObjectOfType<PlayerController>();
   if (!player) return;
+  if (!Arm(player->GetComponent<WeaponController>())) return;
+  if (!Throttle()) return;
+  if (Evade(*player)) return;
+
   eng::Transform& me = player->transform();
   const eng::Vector3 own = me.position();
   const eng::Quaternion inv = glm::inverse(me.rotation());
-
-  eng::Vector3 goal;
-  bool hunting = false;
+  const eng::Vector3 fwd = me.forward();
   BattleCenter* centre = eng::FindObjectOfType<BattleCenter>();
   const eng::Vector3 home = centre ? centre->transform().position() : eng::Vector3{0, 200, 0};
-  eng::GameObject* target = PickTarget(own);
-  eng::Vector3 fwd = me.forward();
-  if (own.y < 110 || (own.y < 160 && fwd.y < -0.2f)) {
+  eng::GameObject* target = PickTarget(own, fwd);
+  eng::Vector3 goal;
+  bool hunting = false;
+  if (own.y < 130 || (own.y < 190 && fwd.y < -0.2f)) {
     goal = own + eng::Vector3{fwd.x, 0, fwd.z} * 200.f + eng::Vector3{0, 300, 0};  // pull up
+  } else if (own.y > 900) {
+    goal = own + eng::Vector3{fwd.x, 0, fwd.z} * 300.f + eng::Vector3{0, -150, 0};  // back down to the fight
   } else if (glm::distance(eng::Vector3{own.x, 0, own.z}, eng::Vector3{home.x, 0, home.z}) > 1050 || !target) {
     goal = home;  // back over the valley, clear of the hills
   } else {
-    eng::Vector3 p = target->transform().position();
-    eng::Vector3 v{0, 0, 0};
-    if (auto* body = target->GetComponent<eng::Rigidbody>()) v = body->velocity;
-    goal = p + v * (glm::distance(p, own) / kRoundSpeed);
-    goal.y = std::max(goal.y, 90.f);
+    goal = target->transform().position();
+    goal.y = std::max(goal.y, 120.f);
     hunting = true;
   }
   const eng::Vector3 l = eng::SafeNormalize(inv * (goal - own));
   const float yaw = YawError(l), pitch = PitchError(l);
   // Finger travel per frame: the drag the controller reads is about twice
-  // the last frame's move, full deflection at a pixel; proportional inside 30 degrees.
-  // The turn rate builds up and dies away slowly: steer on where the error
-  // is heading as well as where it is, so the nose settles instead of swinging.
+  // the last frame's move, full deflection at a pixel; proportional inside
+  // SteerDegrees. The turn rate builds up and dies away slowly: steer on
+  // where the error is heading as well as where it is, so the nose settles
+  // instead of swinging.
   const float dt = std::max(eng::Time::deltaTime(), 1e-4f);
   const float yawRate = hadError_ ? (yaw - lastYaw_) / dt : 0, pitchRate = hadError_ ? (pitch - lastPitch_) / dt : 0;
   const bool jump = std::abs(yaw - lastYaw_) > 90;  // the goal swung behind or ahead
@@ -126,12 +140,121 @@ void AirPilot::InBattle() {
   auto k = [this](float deg) { return std::clamp(deg / SteerDegrees, -1.f, 1.f) * 0.5f; };
   Steer({k(yaw + (jump ? 0 : YawDamping * yawRate)), -k(pitch + PitchDamping * pitchRate)});
   if (Trace && eng::Engine::current().frameCount() % 10 == 0)
-    Say("hp " + std::to_string(player->GetComponent<DamageManager>() ? player->GetComponent<DamageManager>()->HP : -1) + " aim " + std::to_string(glm::degrees(std::acos(std::clamp(l.z, -1.f, 1.f)))) + " dist " + std::to_string(glm::distance(goal, own)) + " pos " + eng::ToString(own) + " fwd " + eng::ToString(fwd) + " yaw " + std::to_string(yaw) + " pitch " +
-        std::to_string(pitch) + " hunting " + std::to_string(hunting) + " finger " + std::to_string(finger_.x) + "," + std::to_string(finger_.y));
-  const float aim = glm::degrees(std::acos(std::clamp(l.z, -1.f, 1.f)));
-  // Fire when the rounds would pass within a few units of the lead point.
-  const float miss = glm::distance(goal, own) * std::tan(glm::radians(std::min(aim, 89.f)));
-  Fire(hunting && miss < 3 && glm::distance(goal, own) < kGunRange);
+    Say("aim yaw " + std::to_string(yaw) + " pitch " + std::to_string(pitch) + " goal " +
+        std::to_string(glm::distance(goal, own)) + " away, at " + eng::ToString(own) + (hunting ? ", hunting" : ""));
+
+  // Fire while the rack would lock on an enemy that the missiles already on
+  // their way will not bring down.
+  WeaponController* weapons = player->GetComponent<WeaponController>();
+  WeaponLauncher* rack = weapons ? weapons->GetCurrentWeapon() : nullptr;
+  eng::GameObject* lock = hunting && rack && rack->Ammo >= 1 ? LockOf(*rack) : nullptr;
+  Fire(lock && MissilesWanted(*rack, player->gameObject(), *lock));
+}
+
+// The enemy the rack would lock on now: the nearest in its cone and range.
+eng::GameObject* AirPilot::LockOf(const WeaponLauncher& rack) const {
+  const eng::Vector3 pos = rack.transform().position(), fwd = rack.transform().forward();
+  eng::GameObject* best = nullptr;
+  float bestDist = rack.DistanceLock;
+  for (DamageManager* dm : DamageManager::Live()) {
+    eng::GameObject& go = dm->gameObject();
+    if (&go == rack.Owner.get() || !rack.IsTarget(go)) continue;
+    const eng::Vector3 d = go.transform().position() - pos;
+    const float dist = glm::length(d);
+    if (dist >= bestDist || dist <= 0.f || glm::dot(d / dist, fwd) < rack.AimDirection) continue;
+    best = &go, bestDist = dist;
+  }
+  return best;
+}
+
+// Whether the missiles of ours already after `enemy` leave it alive.
+bool AirPilot::MissilesWanted(const WeaponLauncher& rack, const eng::GameObject& self, eng::GameObject& enemy) const {
+  const DamageManager* hp = enemy.GetComponent<DamageManager>();
+  const DamageBase* blast = rack.Missile ? rack.Missile->GetComponent<DamageBase>() : nullptr;
+  if (!hp || !blast) return true;
+  int coming = 0;
+  for (MissileSeeker* m : eng::FindObjectsOfType<MissileSeeker>())
+    if (m->Owner.get() == &self && m->Target.get() == &enemy) coming += blast->Damage;
+  return coming < hp->HP;
+}
+
+// The missile rack is the weapon: a player picks it with the right mouse
+// button (the desktop mapping, which runs only in a frame without fingers).
+bool AirPilot::Arm(WeaponController* weapons) {
+  if (!weapons || weapons->WeaponLists.size() < 2 || weapons->CurrentWeapon == 1) {
+    armStep_ = 0;
+    return true;
+  }
+  eng::InputModule* in = Device();
+  if (!in) return true;
+  switch (armStep_++) {
+    case 0:
+      LiftAll();
+      break;
+    case 1:
+      Say("switches to the missiles (right mouse button)");
+      in->MouseButton(1, true);
+      break;
+    default:
+      in->MouseButton(1, false);
+      armStep_ = 0;
+      if (++armTries_ > 5) Fail("the right mouse button does not switch to the missiles");
+  }
+  return false;
+}
+
+// Full throttle for good: a tap at the right end of the throttle strip (its
+// value stays after the finger lifts).
+bool AirPilot::Throttle() {
+  if (throttleStep_ >= 2) return true;
+  eng::InputModule* in = Device();
+  if (!in) return true;
+  const float x = static_cast<float>(eng::Screen::width() / 2) - 2, y = 25;
+  if (throttleStep_++ == 0) {
+    LiftAll();
+    in->TouchEvent(kThrottleFinger, eng::TouchPhase::Began, x, y);
+  } else {
+    in->TouchEvent(kThrottleFinger, eng::TouchPhase::Ended, x, y);
+  }
+  return false;
+}
+
+// A missile locked on us and closing: the tightest turn there is, the nose
+// pulled up (or pushed down when the missile comes from above and there is
+// height to spare), outturns a seeker that turns at half the rate, and it
+// overshoots. Nothing else is done meanwhile.
+bool AirPilot::Evade(PlayerController& player) {
+  eng::GameObject* self = &player.gameObject();
+  eng::Transform& me = player.transform();
+  const eng::Vector3 own = me.position();
+  eng::Vector3 mine{0, 0, 0};
+  if (auto* body = self->GetComponent<eng::Rigidbody>()) mine = body->velocity;
+  const MissileSeeker* threat = nullptr;
+  float nearest = EvadeDistance;
+  for (MissileSeeker* m : eng::FindObjectsOfType<MissileSeeker>()) {
+    if (m->Target.get() != self) continue;
+    const eng::Vector3 rel = own - m->transform().position();
+    const float d = glm::length(rel);
+    eng::Vector3 v{0, 0, 0};
+    if (auto* body = m->GetComponent<eng::Rigidbody>()) v = body->velocity;
+    if (glm::dot(v - mine, rel) <= 0 || d >= nearest) continue;
+    threat = m, nearest = d;
+  }
+  if (!threat) {
+    evading_ = false;
+    return false;
+  }
+  if (!evading_) {
+    evading_ = true;
+    const eng::Vector3 l = glm::inverse(me.rotation()) * (threat->transform().position() - own);
+    evadeDown_ = l.y > 0 && own.y > 350;
+    Say("evading a missile " + std::to_string(static_cast<int>(nearest)) + " away");
+  }
+  if (evadeDown_ && own.y < 200) evadeDown_ = false;  // the ground is nearer than the missile
+  Fire(false);
+  Steer({0, evadeDown_ ? 0.5f : -0.5f});
+  hadError_ = false;
+  return true;
 }
 
 // Moves the steering finger by `move` touch pixels (y up) this frame; it
@@ -175,5 +298,8 @@ void AirPilot::LiftAll() {
 
 void AirPilot::OnFinished(bool gaveUp) {
   LiftAll();
-  Say(std::to_string(kills_) + " kills");
+  std::string armour;
+  if (PlayerController* player = eng::FindObjectOfType<PlayerController>())
+    if (auto* hp = player->GetComponent<DamageManager>()) armour = ", armour " + std::to_string(hp->HP) + " left";
+  Say(std::to_string(kills_) + " kills" + armour);
 }

@@ -191,6 +191,9 @@ class Layout : public ::testing::TestWithParam<std::pair<int, int>> {
 TEST_P(Layout, MenuStates) {
   run->Menu();
   Frames(3);
+  // The way back to the opening screen is one of the widgets checked.
+  eng::GameObject* home = run->engine->world().FindIncludingInactive("/Canvas/MainPanel/OpeningButton");
+  ASSERT_TRUE(home && home->activeInHierarchy());
   Check("menu");
   ASSERT_TRUE(Press("/Canvas/MainPanel/StoreButton"));
   Check("store");

@@ -356,3 +356,27 @@ TEST_F(MenuTest, TouchPressesTheButtonsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Overlaps(const eng::Rect& a, const eng::Rect& b) {
+  return std::min(a.x + a.width, b.x + b.width) > std::max(a.x, b.x) &&
+         std::min(a.y + a.height, b.y + b.height) > std::max(a.y, b.y);
+}
+
+}  // namespace
+
+// The title's way back to the opening screen: drawn on the title only, clear
+// of the title picture and of its other buttons, and it loads the opening.
+TEST_F(MenuTest, TitleButtonBackToTheOpeningScreenStandsClearAndWorks) {
+  Open();
+  const eng::Rect home = menu::HomeRect();
+  EXPECT_EQ(ButtonsAt(home, "op_home_tour"), 1);
+  for (const Rect& other : {kPlay, kShop, kHelp, Rect{610, 50, 616, 342}}) EXPECT_FALSE(Overlaps(home, other));
+  run.Click(kPlay);
+  EXPECT_EQ(ButtonsAt(home, "op_home_tour"), 0) << "the level grid has no way home of its own";
+  run.Key(eng::KeyCode::Escape);
+  run.Click(home);
+  run.Step();
+  EXPECT_EQ(run.engine->sceneName(), "Opening");
+}

@@ -38,6 +38,24 @@ void PhysicsModule::Impl::RebuildBatch(Batch& b) {
   world.addCollisionObject(b.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
+const std::vector<int>& PhysicsModule::Impl::MembersIn(const Batch& b, const btVector3& lo, const btVector3& hi) {
+  membersIn.clear();
+  const btDbvt* tree = b.shape ? b.shape->getDynamicAabbTree() : nullptr;
+  if (!tree || !tree->m_root) {
+    for (std::size_t i = 0; i < b.childOwner.size(); ++i) membersIn.push_back(int(i));
+    return membersIn;
+  }
+  struct Leaf : btDbvt::ICollide {
+    std::vector<int>* out;
+    void Process(const btDbvtNode* n) override { out->push_back(n->dataAsInt); }
+  } leaf;
+  leaf.out = &membersIn;
+  tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(lo, hi), treeStack, leaf);
+  // In member order, as a pass over every member would meet them.
+  std::sort(membersIn.begin(), membersIn.end());
+  return membersIn;
+}
+
 void PhysicsModule::Impl::DropObject(ColliderSlot& cs) {
   if (cs.batched) {
     // The batch refers to this collider's shape: out of the world with it at once.

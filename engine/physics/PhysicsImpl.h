@@ -244,6 +244,12 @@ struct PhysicsModule::Impl {
     bool dirty = false;
   };
   Batch batches[2];
+  // The members of a batch whose bounds meet the box lo..hi, in member
+  // order, found through the compound's own tree of child bounds; valid
+  // until the next call.
+  const std::vector<int>& MembersIn(const Batch& b, const btVector3& lo, const btVector3& hi);
+  btNodeStack treeStack;
+  std::vector<int> membersIn;
   void UnbuildBatch(Batch& b);
   void RebuildBatch(Batch& b);
   void DropObject(ColliderSlot& cs);

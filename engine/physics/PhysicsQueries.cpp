@@ -76,9 +76,9 @@ void PhysicsModule::Impl::RayObject(btCollisionObject& obj, const btBroadphaseRa
       return;
     }
   } else if (tag && tag->children) {
-    // A static batch: every member is one exact part that never moves. A
-    // straight pass of the ray against each member's bounds (a few dozen
-    // boxes side by side) leaves the few worth the exact test.
+    // A static batch: every member is one exact part that never moves. The
+    // compound's tree of child bounds gives the members near the ray, and a
+    // pass of the ray against their bounds leaves the few worth the exact test.
     for (Batch& batch : batches) {
       if (tag != &batch.tag) continue;
       const btVector3 a = from.getOrigin(), inv = ray.m_rayDirectionInverse;
@@ -89,9 +89,9 @@ void PhysicsModule::Impl::RayObject(btCollisionObject& obj, const btBroadphaseRa
       const btVector3 b = to.getOrigin();
       const float sl[3] = {std::min(ax, float(b.x())), std::min(ay, float(b.y())), std::min(az, float(b.z()))};
       const float sh[3] = {std::max(ax, float(b.x())), std::max(ay, float(b.y())), std::max(az, float(b.z()))};
-      const std::size_t n = batch.childOwner.size();
-      for (std::size_t i = 0; i < n; ++i) {
-        const Batch::Bounds& bb = batch.bounds[i];
+      const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
+      for (int i : MembersIn(batch, btVector3(sl[0], sl[1], sl[2]) - pad, btVector3(sh[0], sh[1], sh[2]) + pad)) {
+        const Batch::Bounds& bb = batch.bounds[std::size_t(i)];
         if (bb.lo[0] > sh[0] || bb.hi[0] < sl[0] || bb.lo[1] > sh[1] || bb.hi[1] < sl[1] || bb.lo[2] > sh[2] ||
             bb.hi[2] < sl[2])
           continue;
@@ -100,7 +100,7 @@ void PhysicsModule::Impl::RayObject(btCollisionObject& obj, const btBroadphaseRa
         float z0 = (bb.lo[2] - az) * iz, z1 = (bb.hi[2] - az) * iz;
         float enter = std::max(std::max(-kBoundsPad, std::min(x0, x1)), std::max(std::min(y0, y1), std::min(z0, z1)));
         float leave = std::min(std::min(far, std::max(x0, x1)), std::min(std::max(y0, y1), std::max(z0, z1)));
-        if (enter <= leave) cb.Exact(*batch.childOwner[i]);
+        if (enter <= leave) cb.Exact(*batch.childOwner[std::size_t(i)]);
       }
       return;
     }
@@ -295,6 +295,15 @@ bool PhysicsModule::SphereCast(Vector3 origin, float radius, Vector3 direction, 
           const Impl::Batch* b = nullptr;
           for (const Impl::Batch& each : impl->batches)
             if (tag == &each.tag) b = &each;
+          if (b) {
+            // The members near the sweep, from the compound's tree of child bounds.
+            btVector3 lo = from.getOrigin(), hi = lo;
+            lo.setMin(to.getOrigin()), hi.setMax(to.getOrigin());
+            const btVector3 grow(radius + kBoundsPad, radius + kBoundsPad, radius + kBoundsPad);
+            for (int i : impl->MembersIn(*b, lo - grow, hi + grow))
+              if (Crosses(b->bounds[std::size_t(i)])) cb->Exact(*owners[std::size_t(i)]);
+            return true;
+          }
           for (std::size_t i = 0; i < owners.size(); ++i) {
             if (i > 0 && owners[i] == owners[i - 1]) continue;  // a collider's parts lie next to each other
             if (b && !Crosses(b->bounds[i])) continue;

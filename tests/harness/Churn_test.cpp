@@ -5,6 +5,7 @@
 // runs 10,000 under the sanitizers); the suite runs a short round.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -76,6 +77,10 @@ TEST(Churn, RepeatedSceneLoadsLeaveNothingBehind) {
       EXPECT_EQ(count, expected[scene]) << scene << " at load " << i;
     }
     if (i == 3 * n - 1) warm = ResidentKiB();
+    if ((i + 1) % 1000 == 0) {  // a long round shows its pace and its memory as it goes
+      std::printf("churn: %d loads, resident memory %ld KiB\n", i + 1, ResidentKiB());
+      std::fflush(stdout);
+    }
   }
   ASSERT_GE(loads, 4 * n) << "too few loads to compare";
   std::printf("churn: %d loads and reloads of %zu scenes; resident memory %ld KiB after the warm-up, %ld KiB at the end\n",

@@ -16,7 +16,7 @@ Transform::~Transform() {
 }
 
 void Transform::MarkDirty() {
-  worldDirty_ = rotationDirty_ = true;
+  worldDirty_ = rotationDirty_ = inverseDirty_ = true;
   ++version_;
   if (laidOut_) ++InterfaceFields::stamp;
   if (watch_ && watch_->slot < 0) {
@@ -42,7 +42,15 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+// Kept like the world matrix: the children of one parent (a drone's
+// propellers) placed in the same frame share one inverse.
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  if (inverseDirty_) {
+    inverse_ = glm::inverse(localToWorldMatrix());
+    inverseDirty_ = false;
+  }
+  return inverse_;
+}
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
@@ -94,7 +102,8 @@ void Transform::Rotate(Vector3 axis, float degrees, Space space) {
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
   Quaternion q = AngleAxis(degrees, axis);
   Vector3 p = position();
-  SetPosition(point + q * (p - point));
+  // Turned about its own position (a propeller), it stays where it is.
+  if (p != point) SetPosition(point + q * (p - point));
   SetRotation(q * rotation());
 }
 

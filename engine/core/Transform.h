@@ -110,6 +110,8 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = true;
   mutable bool rotationDirty_ = true;
+  mutable Matrix4x4 inverse_{1.f};
+  mutable bool inverseDirty_ = true;
   std::uint64_t version_ = 1;
   mutable bool laidOut_ = false;  // not copied: a copy is laid out afresh
   MoveWatch* watch_ = nullptr;  // not copied: a copy is watched afresh

@@ -1,5 +1,6 @@
 #include "engine/app/Runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Limits.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HostModule.h"
@@ -102,7 +104,22 @@ int Run(const Options& given, std::ostream& out, std::ostream& err) {
     Engine engine(eo);
     Screen::SetSize(o.width, o.height);
     InstallModules(engine, o, windowed);
-    std::string scene = o.scene.empty() ? FirstScene(engine) : o.scene;
+    std::string scene = o.scene;
+    // A recording starts where the recorded run did, which need not be the
+    // program's first scene (the delivery demo starts in its own menu). The
+    // name comes from a file: only one of the game's own scenes is taken.
+    if (scene.empty() && !o.demo && !o.inputFile.empty()) {
+      scene = RecordedStartScene(o.inputFile);
+      if (!scene.empty()) {
+        const auto list = engine.sceneList();
+        if (std::find(list.begin(), list.end(), scene) == list.end()) {
+          err << "dronehouse: " << o.inputFile << " starts in the scene '" << limits::Quoted(scene)
+              << "', which is not one of the game's scenes; give one with --scene\n";
+          return 1;
+        }
+      }
+    }
+    if (scene.empty()) scene = FirstScene(engine);
     if (scene.empty()) {
       err << "dronehouse: no scene to start (content/scenes.yaml is empty)\n";
       return 1;
@@ -126,6 +143,14 @@ int Run(const Options& given, std::ostream& out, std::ostream& err) {
         err << "dronehouse: " << why << "\n";
         return 1;
       }
+    }
+    if (!o.recordFile.empty()) {
+      InputModule* input = engine.Get<InputModule>();
+      if (!input || !input->recording()) {
+        err << "dronehouse: cannot write the recording " << o.recordFile << "\n";
+        return 1;
+      }
+      input->NoteStartScene(engine.sceneName());
     }
     if (windowed) {
       WindowLoopOptions wo;

@@ -267,6 +267,12 @@ bool InputModule::StartRecording(const std::filesystem::path& path) {
   return true;
 }
 
+void InputModule::NoteStartScene(const std::string& scene) {
+  if (!record_.is_open() || scene.empty()) return;
+  record_ << "# scene " << scene << "\n";
+  record_.flush();
+}
+
 void InputModule::StopRecording() {
   if (!record_.is_open()) return;
   // The replay ends where the recording did, however the run ended (the

@@ -95,6 +95,9 @@ class InputModule : public Module {
   // file ends with a quit at the last frame recorded, so that its replay stops
   // where the recorded run stopped.
   bool StartRecording(const std::filesystem::path& path);  // false if it cannot be written
+  // Written into the recording's head as "# scene NAME": the scene its first
+  // frame plays in, which a replay starts in when it is not told another.
+  void NoteStartScene(const std::string& scene);
   void StopRecording();
   bool recording() const { return record_.is_open(); }
 

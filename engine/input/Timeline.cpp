@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <optional>
 
 #include "engine/core/Limits.h"
@@ -231,6 +232,29 @@ const char* TouchPhaseName(TouchPhase p) {
     case TouchPhase::Canceled: return "canceled";
   }
   return "?";
+}
+
+std::string RecordedStartScene(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  // Only the head is read, a line at a time and each one bounded: the full
+  // checks come when the timeline itself is loaded.
+  for (int n = 0; n < 64 && in; ++n) {
+    line.clear();
+    for (char c; in.get(c) && c != '\n';)
+      if (line.size() < limits::kTimelineLineBytes) line += c;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;
+    if (line[start] != '#') break;
+    constexpr std::string_view kTag = "# scene ";
+    if (line.compare(start, kTag.size(), kTag) == 0) {
+      std::string name = line.substr(start + kTag.size());
+      while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+      return name;
+    }
+  }
+  return {};
 }
 
 std::vector<TimedEvent> ParseTimeline(std::string_view text, const std::string& sourceName,

@@ -2,6 +2,7 @@
 // The scripted input timeline: one event per line, "FRAME COMMAND ARGS...",
 // '#' starts a comment. The format is written up in docs/input-timeline.md.
 // Recording writes the same format, so a recorded run plays back as a timeline.
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,10 @@ struct TimedEvent {
 // Parses a whole timeline; events come out sorted by frame, file order kept
 // within a frame. `knownName` says whether an axis or button name is defined.
 // `call` lines are checked against the registered component types.
+// The scene a recording names in its head ("# scene NAME" among the comment
+// lines before its first event), or empty.
+std::string RecordedStartScene(const std::filesystem::path& path);
+
 std::vector<TimedEvent> ParseTimeline(std::string_view text, const std::string& sourceName,
                                       const std::function<bool(std::string_view)>& knownName);
 

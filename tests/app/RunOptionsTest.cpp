@@ -91,6 +91,36 @@ TEST_F(RunOptions, OptionsNoPartOfTheRunReadsAreRefused) {
   EXPECT_EQ(r.rc, 0) << r.err;
 }
 
+// A recording starts its replay in the scene the recorded run started in,
+// given no --scene; a scene named by the file must be one of the game's, and
+// a recording that cannot be written stops the run before it plays.
+TEST_F(RunOptions, RecordingsReplayFromTheSceneTheyStartedIn) {
+  std::ofstream(Path("content/scenes.yaml")) << "- Start\n- Second\n";
+  fs::copy_file(Path("content/scenes/Start.yaml"), Path("content/scenes/Second.yaml"));
+  const std::string rec = Path("rec.txt").string();
+  Result r = RunArgs({"--headless", "--scene", "Second", "--frames", "3", "--record", rec});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  r = RunArgs({"--headless", "--input", rec});
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.out.find("of scene Second"), std::string::npos) << r.out;
+  EXPECT_EQ(FrameCounter::frames, 3) << "the replay ends where the recording did";
+  // --scene still says where to start.
+  r = RunArgs({"--headless", "--input", rec, "--scene", "Start"});
+  EXPECT_NE(r.out.find("of scene Start"), std::string::npos) << r.out;
+
+  for (const char* named : {"Elsewhere", "../scenes/Start"}) {
+    std::ofstream(Path("forged.txt")) << "# input recorded by dronehouse\n# scene " << named << "\n2 quit\n";
+    r = RunArgs({"--headless", "--input", Path("forged.txt").string()});
+    EXPECT_EQ(r.rc, 1) << named;
+    EXPECT_NE(r.err.find("which is not one of the game's scenes"), std::string::npos) << r.err;
+    EXPECT_EQ(FrameCounter::frames, 0);
+  }
+  r = RunArgs({"--headless", "--frames", "3", "--record", Path("no/such/folder/rec.txt").string()});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_NE(r.err.find("cannot write the recording"), std::string::npos) << r.err;
+  EXPECT_EQ(FrameCounter::frames, 0);
+}
+
 // In a window, --frames and --seconds end the run; a screenshot is of its last
 // frame, and a run that ends before that frame says so and fails.
 TEST_F(RunOptions, WindowRunsEndWhereTheirLimitsSay) {

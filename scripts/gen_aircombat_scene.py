@@ -6,7 +6,8 @@ The battle: a green valley ringed by stepped hills (tagged "Scene": touching
 them is a crash), a lake, an airport (tagged "Airport": it never hurts) with
 runway, tower and hangars, the player's aircraft climbing out over the
 runway, two enemy spawners on the far side, the battle centre between them,
-the chase camera and the display. Run from anywhere; it rewrites the files.
+the chase camera and the display. The materials' pictures are drawn by
+scripts/gen_aircombat_pictures.py. Run from anywhere; it rewrites the files.
 
     scripts/gen_aircombat_scene.py
 """
@@ -23,19 +24,23 @@ CONTENT = os.path.join(ROOT, "content")
 HEADER = "Written by scripts/gen_aircombat_scene.py; edit the script, not this file."
 SKY = [0.5, 0.7, 0.93, 1]
 
+# name: (shader, colour, what, picture, world units a repeat); a picture of
+# scripts/gen_aircombat_pictures.py is laid out in world units on every face,
+# so it keeps its size on the largest box.
 MATERIALS = {
-    "air_grass": ("Lit", [0.42, 0.62, 0.32, 1], "The valley floor."),
-    "air_meadow": ("Lit", [0.55, 0.7, 0.36, 1], "Lighter fields."),
-    "air_rock": ("Lit", [0.52, 0.48, 0.42, 1], "Hillsides."),
-    "air_rock_dark": ("Lit", [0.4, 0.37, 0.33, 1], "Lower hillsides."),
-    "air_snow": ("Lit", [0.95, 0.96, 0.98, 1], "Hill tops."),
-    "air_water": ("Lit", [0.22, 0.45, 0.7, 1], "The lake."),
-    "air_runway": ("Lit", [0.25, 0.26, 0.28, 1], "Runway asphalt."),
-    "air_paint": ("Flat", [0.95, 0.95, 0.9, 1], "Runway markings."),
-    "air_building": ("Lit", [0.8, 0.78, 0.72, 1], "Airport buildings."),
-    "air_roof": ("Lit", [0.62, 0.2, 0.16, 1], "Hangar roofs."),
-    "air_tree": ("Lit", [0.2, 0.42, 0.22, 1], "Tree crowns."),
-    "air_trunk": ("Lit", [0.4, 0.28, 0.18, 1], "Tree trunks."),
+    "air_grass": ("Lit", [1, 1, 1, 1], "The valley floor.", "air_tex_grass", 48),
+    "air_meadow": ("Lit", [1, 1, 1, 1], "Lighter fields.", "air_tex_meadow", 64),
+    "air_rock": ("Lit", [1, 0.97, 0.93, 1], "Hillsides.", "air_tex_rock", 40),
+    "air_rock_dark": ("Lit", [0.9, 0.84, 0.78, 1], "Lower hillsides.", "air_tex_rock", 48),
+    "air_snow": ("Lit", [1, 1, 1, 1], "Hill tops.", "air_tex_snow", 40),
+    "air_water": ("Lit", [1, 1, 1, 1], "The lake.", "air_tex_water", 60),
+    "air_runway": ("Lit", [1, 1, 1, 1], "Runway asphalt.", "air_tex_asphalt", 16),
+    "air_concrete": ("Lit", [1, 1, 1, 1], "Taxiway and apron slabs.", "air_tex_concrete", 24),
+    "air_paint": ("Flat", [0.95, 0.95, 0.9, 1], "Runway markings.", None, 0),
+    "air_building": ("Lit", [0.86, 0.84, 0.78, 1], "Airport buildings.", None, 0),
+    "air_roof": ("Lit", [0.7, 0.24, 0.18, 1], "Hangar roofs.", None, 0),
+    "air_tree": ("Lit", [1, 1, 1, 1], "Tree crowns.", "air_tex_leaves", 6),
+    "air_trunk": ("Lit", [1, 1, 1, 1], "Tree trunks.", "air_tex_bark", 3),
 }
 
 
@@ -54,16 +59,19 @@ def write(name, comment, doc):
 
 
 def write_materials():
-    for name, (shader, color, what) in MATERIALS.items():
+    for name, (shader, color, what, tex, repeat) in MATERIALS.items():
         with open(os.path.join(CONTENT, "materials", name + ".yaml"), "w") as f:
             f.write("# %s\n# %s\nshader: %s\ncolor: %s\n" % (HEADER, what, shader, sceneyaml.inline(color)))
+            if tex:
+                f.write("mainTexture: %s\nmainTextureScale: %s\nfloats: {_WorldUV: 1}\n" %
+                        (tex, sceneyaml.inline([round(1 / repeat, 5)] * 2)))
 
 
 def r2(v):
     return [round(float(c), 2) for c in v]
 
 
-def box(name, center, size, material, tag=None, solid=True, rotation=None):
+def box(name, center, size, material, tag=None, solid=True, rotation=None, shadows=True):
     o = {"name": name}
     if tag:
         o["tag"] = tag
@@ -72,6 +80,9 @@ def box(name, center, size, material, tag=None, solid=True, rotation=None):
         o["rotation"] = r2(rotation)
     o["scale"] = r2(size)
     comps = [{"type": "MeshRenderer", "mesh": "Cube", "material": material}]
+    if not shadows:
+        # Flat on the ground: it throws no shadow worth a place in the sun's map.
+        comps[0]["castShadows"] = False
     if solid:
         comps.append({"type": "BoxCollider"})
     o["components"] = comps
@@ -112,13 +123,15 @@ def hill(name, x, z, base, height, turn):
 
 def terrain():
     rng = random.Random(7)
-    objects = [box("Ground", [0, -2, 0], [6000, 4, 6000], "air_grass", tag="Scene")]
+    objects = [box("Ground", [0, -2, 0], [6000, 4, 6000], "air_grass", tag="Scene", shadows=False)]
     # Fields of a lighter green, flat on the ground (no collider of their own).
     for i in range(10):
         x, z = rng.uniform(-1200, 1200), rng.uniform(-900, 1500)
         objects.append(box("Field%d" % i, [x, 0.05, z], [rng.uniform(120, 260), 0.1, rng.uniform(80, 200)],
-                           "air_meadow", solid=False, rotation=[0, rng.uniform(0, 90), 0]))
-    objects.append(box("Lake", [-700, 0.08, 700], [420, 0.1, 300], "air_water", solid=False, rotation=[0, 20, 0]))
+                           "air_meadow", solid=False, rotation=[0, rng.uniform(0, 90), 0],
+                           shadows=False))
+    objects.append(box("Lake", [-700, 0.08, 700], [420, 0.1, 300], "air_water", solid=False, rotation=[0, 20, 0],
+                       shadows=False))
     # A ring of hills around the valley, far enough out that the fight stays
     # over open ground unless a pilot strays.
     hills = []
@@ -147,12 +160,23 @@ def airport():
     # Every piece is tagged "Airport": touching it never hurts. The runway is
     # a thick slab, so an aircraft set down on it rests on it, not on the
     # ground below.
-    parts = [box("Runway", [0, -1.7, -450], [40, 4, 700], "air_runway")]
+    parts = [box("Runway", [0, -1.7, -450], [40, 4, 700], "air_runway", shadows=False)]
     for i in range(14):
-        parts.append(box("Stripe%d" % i, [0, 0.32, -770 + i * 48], [1.6, 0.05, 22], "air_paint", solid=False))
-    parts.append(box("Threshold", [0, 0.32, -790], [30, 0.05, 6], "air_paint", solid=False))
-    parts.append(box("Taxiway", [45, 0.12, -450], [50, 0.25, 30], "air_runway"))
-    parts.append(box("Apron", [95, 0.12, -450], [70, 0.25, 160], "air_runway"))
+        parts.append(box("Stripe%d" % i, [0, 0.32, -770 + i * 48], [1.6, 0.05, 22], "air_paint", solid=False,
+                         shadows=False))
+    parts.append(box("Threshold", [0, 0.32, -790], [30, 0.05, 6], "air_paint", solid=False, shadows=False))
+    # Painted edges and the threshold's bars at both ends, so the strip reads
+    # as a runway from the air.
+    for side in (-1, 1):
+        parts.append(box("Edge%s" % ("L" if side < 0 else "R"), [side * 18.6, 0.32, -450], [0.8, 0.05, 688],
+                         "air_paint", solid=False, shadows=False))
+    for end, z in (("S", -779), ("N", -118)):
+        for i in range(8):
+            x = (i - 3.5) * 4 + (2 if i >= 4 else -2)
+            parts.append(box("Bar%s%d" % (end, i), [x, 0.32, z], [2, 0.05, 12], "air_paint", solid=False,
+                             shadows=False))
+    parts.append(box("Taxiway", [45, 0.12, -450], [50, 0.25, 30], "air_concrete", shadows=False))
+    parts.append(box("Apron", [95, 0.12, -450], [70, 0.25, 160], "air_concrete", shadows=False))
     parts.append(box("Tower", [110, 15, -560], [10, 30, 10], "air_building"))
     parts.append(box("TowerCab", [110, 33, -560], [14, 6, 14], "air_canopy"))
     for i in range(3):
@@ -196,7 +220,8 @@ def battle():
         first.append({"prefab": "AircraftEnemy", "name": "Enemy%d" % i, "position": [x, y, z],
                       "rotation": [0, yaw, 0], "overrides": foe})
     objects = [
-        {"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light", "intensity": 1.15}]},
+        {"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light", "intensity": 1.15,
+                                                                   "shadows": True}]},
         cam,
     ]
     objects += terrain()
@@ -221,7 +246,9 @@ def battle():
 
 def mainmenu():
     return {"objects": [
-        {"name": "Sun", "rotation": [40, 140, 0], "components": [{"type": "Light", "intensity": 1.1}]},
+        # Over the camera's left shoulder: the hills it looks at show lit faces.
+        {"name": "Sun", "rotation": [42, -5, 0], "components": [{"type": "Light", "intensity": 1.15,
+                                                                  "shadows": True}]},
         {"name": "MenuCamera", "tag": "MainCamera", "position": [16, 9, -456], "rotation": [8, -45, 0],
          "components": [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 6000,
                          "clearFlags": "SolidColor", "backgroundColor": SKY}]},
@@ -239,7 +266,8 @@ def mainmenu():
 def write_ui():
     """The display's skin (white text with a dark outline look via a dark box) and the logo."""
     with open(os.path.join(CONTENT, "pictures", "air_logo.yaml"), "w") as f:
-        f.write("# %s\nsize: [420, 110]\ncolor: [0.08, 0.16, 0.3, 0.85]\nborder: 4\nborderColor: [1, 0.8, 0.2, 1]\n"
+        # Opaque: the hills behind must not show through the title.
+        f.write("# %s\nsize: [420, 110]\ncolor: [0.07, 0.14, 0.28, 1]\nborder: 4\nborderColor: [1, 0.8, 0.2, 1]\n"
                 "text: SKY DUEL\ntextColor: [1, 1, 1, 1]\nfontSize: 56\n" % HEADER)
     os.makedirs(os.path.join(CONTENT, "skins"), exist_ok=True)
     with open(os.path.join(CONTENT, "skins", "air_hud.yaml"), "w") as f:
@@ -247,7 +275,7 @@ def write_ui():
                 "label: {normal: {textColor: [1, 1, 1, 1]}}\n"
                 "button: {fontSize: 22, alignment: MiddleCenter, normal: {background: air_button},"
                 " hover: {background: air_button_hover}, active: {background: air_button_down}}\n" % HEADER)
-    for name, col in [("air_button", [0.1, 0.2, 0.36, 0.92]), ("air_button_hover", [0.16, 0.32, 0.55, 0.95]),
+    for name, col in [("air_button", [0.1, 0.2, 0.36, 1]), ("air_button_hover", [0.16, 0.32, 0.55, 1]),
                       ("air_button_down", [0.9, 0.65, 0.15, 1])]:
         with open(os.path.join(CONTENT, "pictures", name + ".yaml"), "w") as f:
             f.write("# %s\nsize: [300, 40]\ncolor: %s\nborder: 2\nborderColor: [1, 1, 1, 0.85]\n" %

@@ -22,7 +22,7 @@ def grass():
     lush, dry = (82, 142, 62), (132, 160, 74)
 
     def px(u, v):
-        c = mix(lush, dry, max(0.0, min(1.0, (fbm(patch, u, v, 3) - 0.4) * 1.6)))
+        c = mix(lush, dry, max(0.0, min(1.0, (fbm(patch, u, v, 3) - 0.3) * 0.9)))
         return shade(c, 0.86 + 0.22 * blade(u * 64, v * 64))
     return picture(px)
 

@@ -28,7 +28,7 @@ SKY = [0.5, 0.7, 0.93, 1]
 # scripts/gen_aircombat_pictures.py is laid out in world units on every face,
 # so it keeps its size on the largest box.
 MATERIALS = {
-    "air_grass": ("Lit", [1, 1, 1, 1], "The valley floor.", "air_tex_grass", 48),
+    "air_grass": ("Lit", [1, 1, 1, 1], "The valley floor.", "air_tex_grass", 64),
     "air_meadow": ("Lit", [1, 1, 1, 1], "Lighter fields.", "air_tex_meadow", 64),
     "air_rock": ("Lit", [1, 0.97, 0.93, 1], "Hillsides.", "air_tex_rock", 40),
     "air_rock_dark": ("Lit", [0.9, 0.84, 0.78, 1], "Lower hillsides.", "air_tex_rock", 48),

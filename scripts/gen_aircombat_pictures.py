@@ -122,6 +122,20 @@ def water():
     return picture(px)
 
 
+def cladding():
+    """Hangar walls: pale ribbed sheet metal, a faint seam every panel."""
+    n = Noise(191, 8)
+    base = (214, 210, 198)
+
+    def px(u, v):
+        rib = 0.5 + 0.5 * math.sin(u * 16 * math.pi * 2)
+        k = (0.84 + 0.14 * rib) * (0.95 + 0.08 * fbm(n, u, v, 2))
+        if (v * 2) % 1.0 < 0.02:
+            k *= 0.8
+        return shade(base, k)
+    return picture(px)
+
+
 PICTURES = {
     "air_tex_grass": grass,
     "air_tex_meadow": meadow,
@@ -132,6 +146,7 @@ PICTURES = {
     "air_tex_leaves": leaves,
     "air_tex_bark": bark,
     "air_tex_water": water,
+    "air_tex_cladding": cladding,
 }
 
 

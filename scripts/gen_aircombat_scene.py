@@ -37,7 +37,7 @@ MATERIALS = {
     "air_runway": ("Lit", [1, 1, 1, 1], "Runway asphalt.", "air_tex_asphalt", 16),
     "air_concrete": ("Lit", [1, 1, 1, 1], "Taxiway and apron slabs.", "air_tex_concrete", 24),
     "air_paint": ("Flat", [0.95, 0.95, 0.9, 1], "Runway markings.", None, 0),
-    "air_building": ("Lit", [0.86, 0.84, 0.78, 1], "Airport buildings.", None, 0),
+    "air_building": ("Lit", [1, 1, 1, 1], "Airport buildings.", "air_tex_cladding", 8),
     "air_roof": ("Lit", [0.7, 0.24, 0.18, 1], "Hangar roofs.", None, 0),
     "air_tree": ("Lit", [1, 1, 1, 1], "Tree crowns.", "air_tex_leaves", 6),
     "air_trunk": ("Lit", [1, 1, 1, 1], "Tree trunks.", "air_tex_bark", 3),

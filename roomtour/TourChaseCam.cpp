@@ -1,5 +1,6 @@
 #include "roomtour/TourChaseCam.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Registry.h"
@@ -30,23 +31,80 @@ eng::Vector3 TourChaseCam::Desired(int mode) const {
   return d->position() + right * off.x + eng::vec3::up * off.y + f * off.z;
 }
 
+namespace {
+
+// The nearest solid along the ray that is not the drone or what hangs under it.
+bool SolidAlong(eng::Vector3 from, eng::Vector3 dir, float length, const eng::Transform& drone, float& at) {
+  for (const eng::RaycastHit& h :
+       eng::Physics::RaycastAll(from, dir, length, eng::Physics::AllLayers, eng::QueryTriggerInteraction::Ignore))
+    if (!h.collider->transform().IsChildOf(drone)) {
+      at = h.distance;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+eng::Vector3 TourChaseCam::Clear(eng::Vector3 from, eng::Vector3 to) const {
+  const eng::Transform* d = drone.get();
+  const eng::Vector3 span = to - from;
+  const float length = glm::length(span);
+  if (!d || length < 1e-3f || wallMargin <= 0) return to;
+  const eng::Vector3 dir = span / length;
+  // A sphere of the margin's size swept out from the drone: where it first
+  // touches a wall, the camera is as close to it as it may come. A ray alone
+  // lets the camera end up grazing a wall it passes at a slant.
+  eng::Vector3 at = to;
+  eng::RaycastHit hit;
+  float wall = 0;
+  if (eng::Physics::SphereCast(from, wallMargin, dir, hit, length, eng::Physics::AllLayers,
+                               eng::QueryTriggerInteraction::Ignore)) {
+    if (hit.distance > kStartedInContact && hit.collider && !hit.collider->transform().IsChildOf(*d))
+      at = from + dir * hit.distance;
+    else if (SolidAlong(from, dir, length, *d, wall))
+      // The drone itself is within the margin of something (or the sweep met
+      // what it carries): a thin ray still finds the way out, and the camera
+      // stays short of the wall on it.
+      at = from + dir * std::max(wall * 0.5f, wall - wallMargin);
+  }
+  // Walls beside the camera, which the line from the drone runs along rather
+  // than into (the drone flying close to a wall): the camera steps off them.
+  static const eng::Vector3 kAxes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  eng::Vector3 push{0, 0, 0};
+  for (const eng::Vector3& axis : kAxes)
+    if (SolidAlong(at, axis, wallMargin, *d, wall)) push -= axis * (wallMargin - wall);
+  // Across the line of sight only: how far back the camera may be was settled above, and
+  // a drone close to a wall behind it must not end up with the camera in front of it.
+  push -= dir * glm::dot(push, dir);
+  if (glm::dot(push, push) < 1e-8f) return at;
+  const eng::Vector3 stepped = at + push;
+  const eng::Vector3 back = stepped - from;
+  const float reach = glm::length(back);
+  // Only where the drone is still in sight from the new place.
+  if (reach > 1e-3f && SolidAlong(from, back / reach, reach, *d, wall)) return at;
+  return stepped;
+}
+
 void TourChaseCam::LateUpdate() {
   const int mode = eng::Settings::GetInt(tour::kCamState);
   eng::Transform* d = drone.get();
   if (mode == 2 || !d) return;
   const eng::Vector3 target = d->position();
-  eng::Vector3 want = Desired(mode);
-  // A wall between the drone and its camera: the camera comes in front of it.
-  eng::RaycastHit hit;
-  const eng::Vector3 span = want - target;
-  const float dist = std::sqrt(span.x * span.x + span.y * span.y + span.z * span.z);
-  if (dist > 1e-3f && eng::Physics::Raycast(target, span / dist, hit, dist, eng::Physics::AllLayers,
-                                            eng::QueryTriggerInteraction::Ignore) &&
-      hit.gameObject && !hit.transform->IsChildOf(*d))
-    want = target + span / dist * std::max(0.f, hit.distance - wallMargin);
   eng::Transform& rig = transform();
-  const float k = eng::Mathf::Clamp01(smoothRate * eng::Time::unscaledDeltaTime());
-  rig.SetPosition(eng::Lerp(rig.position(), want, k));
   eng::Transform* cam = view.get();
-  (cam ? cam : &rig)->LookAt(target + eng::vec3::up * lookAbove);
+  // The camera trails smoothly, and wherever the smoothing takes it, it is
+  // then kept clear of walls: the way from the old place to the new one may
+  // cut a corner that neither end is behind. The walls are met by the camera
+  // itself, wherever it sits under the rig.
+  const float k = eng::Mathf::Clamp01(smoothRate * eng::Time::unscaledDeltaTime());
+  const eng::Vector3 lens = cam ? cam->position() - rig.position() : eng::Vector3{0, 0, 0};
+  const eng::Vector3 want = Desired(mode);
+  const eng::Vector3 next = eng::Lerp(rig.position(), want, k);
+  const eng::Vector3 at = Clear(target, next + lens);
+  rig.SetPosition(at - lens);
+  // Pulled in close, the aim comes down to the drone, or the drone drops out of the bottom of the picture.
+  const float full = glm::length(want + lens - target);
+  const float near = full > 1e-3f ? std::min(1.f, glm::length(at - target) / full) : 1.f;
+  (cam ? cam : &rig)->LookAt(target + eng::vec3::up * (lookAbove * near));
 }

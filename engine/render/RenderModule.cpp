@@ -163,7 +163,11 @@ void main() {
   base.rgb *= uAmbient + vLight * Sun();
 #elif defined(LIT)
   vec3 n = normalize(vNormal);
-  vec3 light = uAmbient + uDirColor * max(dot(n, -uDirDir), 0.0) * Sun();
+  // A face turned from the sun takes no light from it, shadowed or not: no
+  // shadow lookup for it.
+  float facing = max(dot(n, -uDirDir), 0.0);
+  vec3 light = uAmbient;
+  if (facing > 0.0) light += uDirColor * facing * Sun();
 #ifdef POINTS
   for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPosRange[i].xyz - vWorld;

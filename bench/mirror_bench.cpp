@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "effects/MirrorReflection.h"
-#include "engine/app/App.h"
-#include "engine/app/Runner.h"
+#include "WindowedEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,40 +55,11 @@ class MirrorView {
     return !on || (main && mirror_->ReflectionCameraFor(*main));
   }
 
-  void Frame() {
-    engine_->Frame(kDt);
-    window_->Present(*engine_);
-    render_->Finish();
-  }
+  void Frame() { w_.Frame(kDt); }
 
  private:
-  MirrorView() {
-    if (!std::getenv("DISPLAY")) {
-      error_ = "no DISPLAY: run under xvfb-run to measure rendering";
-      return;
-    }
-    std::filesystem::remove_all(dataDir_);
-    eng::EngineOptions eo;
-    eo.seed = 1;
-    eo.fixedDeltaTime = 0.02f;
-    engine_ = std::make_unique<eng::Engine>(eo);
-    eng::Screen::SetSize(kWidth, kHeight);
-    eng::app::Options ao;
-    ao.dataDir = dataDir_.string();
-    eng::app::InstallModules(*engine_, ao, /*windowed=*/true);
-    eng::Log::ToStderr(false);
-    eng::WindowOptions wo;
-    wo.width = kWidth;
-    wo.height = kHeight;
-    wo.hidden = true;
-    wo.vsync = false;
-    window_ = eng::Window::Open(wo, &error_);
-    if (!window_) return;
-    if (!window_->AttachRenderer(*engine_)) {
-      error_ = "the renderer cannot run on this GL context";
-      return;
-    }
-    render_ = engine_->Get<eng::RenderModule>();
+  MirrorView() : w_("dh_mirror_bench", kWidth, kHeight), engine_(w_.engine), error_(w_.error) {
+    if (!error_.empty()) return;
     eng::Settings::SetInt("LevelSelection", kLevel);
     engine_->LoadSceneNow("GamePlayUpDateWorking");
     for (int i = 0; i < 5; ++i) Frame();
@@ -107,19 +77,11 @@ class MirrorView {
     cam->transform().SetPosition({-19, -6.5f, -1});
     cam->transform().LookAt(glass->transform().position() + eng::Vector3(0, -0.5f, 0));
   }
-  ~MirrorView() {
-    window_.reset();
-    engine_.reset();
-    std::filesystem::remove_all(dataDir_);
-  }
 
-  std::filesystem::path dataDir_ =
-      std::filesystem::temp_directory_path() / ("dh_mirror_bench_" + std::to_string(::getpid()));
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::Window> window_;
-  eng::RenderModule* render_ = nullptr;
+  bench::WindowedEngine w_;
+  std::unique_ptr<eng::Engine>& engine_;
+  std::string& error_;
   eng::Ref<MirrorReflection> mirror_;
-  std::string error_;
 };
 
 // Blocks of frames with the reflection and without it, taking turns, so that

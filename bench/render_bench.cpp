@@ -24,8 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/App.h"
-#include "engine/app/Runner.h"
+#include "WindowedEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -77,45 +76,15 @@ class Game {
     showing_ = Showing::Mission;
   }
 
-  void Frame() {
-    engine_->Frame(kDt);
-    window_->Present(*engine_);
-    render_->Finish();
-  }
+  void Frame() { w_.Frame(kDt); }
 
   std::size_t objects() const { return engine_->world().objectCount(); }
 
  private:
   enum class Showing { Nothing, Empty, Mission };
 
-  Game() {
-    if (!std::getenv("DISPLAY")) {
-      error_ = "no DISPLAY: run under xvfb-run to measure rendering";
-      return;
-    }
-    std::filesystem::remove_all(dataDir_);
-    eng::EngineOptions eo;
-    eo.seed = 1;
-    eo.fixedDeltaTime = 0.02f;
-    engine_ = std::make_unique<eng::Engine>(eo);
-    eng::Screen::SetSize(kWidth, kHeight);
-    eng::app::Options ao;
-    ao.dataDir = dataDir_.string();
-    eng::app::InstallModules(*engine_, ao, /*windowed=*/true);
-    eng::Log::ToStderr(false);
-
-    eng::WindowOptions wo;
-    wo.width = kWidth;
-    wo.height = kHeight;
-    wo.hidden = true;
-    wo.vsync = false;
-    window_ = eng::Window::Open(wo, &error_);
-    if (!window_) return;
-    if (!window_->AttachRenderer(*engine_)) {
-      error_ = "the renderer cannot run on this GL context";
-      return;
-    }
-    render_ = engine_->Get<eng::RenderModule>();
+  Game() : w_("dh_render_bench", kWidth, kHeight), engine_(w_.engine), error_(w_.error) {
+    if (!error_.empty()) return;
     // Quality settings to compare, when asked for (see the top of the file).
     if (const char* v = std::getenv("DH_AA")) eng::QualitySettings::SetAntiAliasing(std::atoi(v));
     if (const char* v = std::getenv("DH_SMOOTH")) eng::QualitySettings::SetEdgeSmoothing(std::atoi(v) != 0);
@@ -123,23 +92,15 @@ class Game {
     if (eng::Screen::width() != kWidth || eng::Screen::height() != kHeight)
       error_ = "the window's drawable is not " + std::to_string(kWidth) + " x " + std::to_string(kHeight);
   }
-  ~Game() {
-    window_.reset();
-    engine_.reset();
-    std::filesystem::remove_all(dataDir_);
-  }
 
   void Settle() {
     for (int i = 0; i < 10; ++i) Frame();
   }
 
-  std::filesystem::path dataDir_ =
-      std::filesystem::temp_directory_path() / ("dh_render_bench_" + std::to_string(::getpid()));
-  std::unique_ptr<eng::Engine> engine_;
-  std::unique_ptr<eng::Window> window_;
-  eng::RenderModule* render_ = nullptr;
+  bench::WindowedEngine w_;
+  std::unique_ptr<eng::Engine>& engine_;
+  std::string& error_;
   Showing showing_ = Showing::Nothing;
-  std::string error_;
 };
 
 double ProcessCpuSeconds() {

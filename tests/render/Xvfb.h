@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -42,7 +43,9 @@ class XvfbServer {
       }
       if (pid < 0) break;
       for (int i = 0; i < 100; ++i) {
-        if (fs::exists(sock)) {
+        // The socket may be another test's server that won the race for
+        // this number: ours only if the lock names our child.
+        if (fs::exists(sock) && LockOwner(lock) == pid) {
           pid_ = pid;
           setenv("DISPLAY", display.c_str(), 1);
           setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -59,6 +62,14 @@ class XvfbServer {
     }
     error_ = "could not start Xvfb on a free display";
   }
+  // The server's process id in its lock file ("/tmp/.Xn-lock"), or -1.
+  static pid_t LockOwner(const std::string& lock) {
+    std::ifstream in(lock);
+    long owner = -1;
+    if (!(in >> owner)) return -1;
+    return static_cast<pid_t>(owner);
+  }
+
   ~XvfbServer() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);

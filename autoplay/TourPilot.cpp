@@ -134,6 +134,7 @@ void TourPilot::Update() {
       stage_ = Stage::Menu;
       stageSince_ = eng::Time::unscaledTime();
     }
+    if (job_ >= plan_.size()) return;  // back from the last visit: the next frame finishes
     if (auto* m = eng::FindObjectOfType<menu>()) MenuStep(*m);
     if (eng::Time::unscaledTime() - stageSince_ > kMenuTimeout) Fail("stuck in the menu");
     return;

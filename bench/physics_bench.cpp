@@ -81,6 +81,36 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep_Engine);
 
+// Both Bullet baselines: the balls dropped into the world, stepped and
+// relaunched as the engine's side does, and taken out again.
+void StepBalls(benchmark::State& state, btDiscreteDynamicsWorld& world,
+               std::vector<std::unique_ptr<btCollisionShape>>& shapes) {
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  for (int i = 0; i < kBodies; ++i) {
+    shapes.push_back(std::make_unique<btSphereShape>(0.25f));
+    btVector3 inertia;
+    shapes.back()->calculateLocalInertia(1, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, shapes.back().get(), inertia);
+    const eng::Vector3 p = BodyAt(i);
+    ci.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+    ci.m_friction = 0.6f;
+    ci.m_linearSleepingThreshold = ci.m_angularSleepingThreshold = 0.1f;
+    bodies.push_back(std::make_unique<btRigidBody>(ci));
+    world.addRigidBody(bodies.back().get());
+  }
+  int step = 0;
+  for (auto _ : state) {
+    if (++step % kRelaunch == 0)
+      for (int i = 0; i < kBodies; ++i) {
+        const eng::Vector3 v = Launch(i);
+        bodies[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+        bodies[i]->activate(true);
+      }
+    world.stepSimulation(kDt, 0, kDt);
+  }
+  for (auto& b : bodies) world.removeRigidBody(b.get());
+}
+
 // The same world, built the way a plain Bullet program would, with the same
 // tuning the engine uses (static objects asleep, only moving AABBs updated).
 void BM_PhysicsStep_BulletAlone(benchmark::State& state) {
@@ -116,30 +146,7 @@ void BM_PhysicsStep_BulletAlone(benchmark::State& state) {
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
     addStatic(shapes.back().get(), TriggerAt(i), true);
   }
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  for (int i = 0; i < kBodies; ++i) {
-    shapes.push_back(std::make_unique<btSphereShape>(0.25f));
-    btVector3 inertia;
-    shapes.back()->calculateLocalInertia(1, inertia);
-    btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, shapes.back().get(), inertia);
-    eng::Vector3 p = BodyAt(i);
-    ci.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
-    ci.m_friction = 0.6f;
-    ci.m_linearSleepingThreshold = ci.m_angularSleepingThreshold = 0.1f;
-    bodies.push_back(std::make_unique<btRigidBody>(ci));
-    world.addRigidBody(bodies.back().get());
-  }
-  int step = 0;
-  for (auto _ : state) {
-    if (++step % kRelaunch == 0)
-      for (int i = 0; i < kBodies; ++i) {
-        eng::Vector3 v = Launch(i);
-        bodies[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
-        bodies[i]->activate(true);
-      }
-    world.stepSimulation(kDt, 0, kDt);
-  }
-  for (auto& b : bodies) world.removeRigidBody(b.get());
+  StepBalls(state, world, shapes);
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_PhysicsStep_BulletAlone);
@@ -181,29 +188,7 @@ void BM_PhysicsStep_BulletBatched(benchmark::State& state) {
     batch[i].setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(&batch[i], btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   }
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  for (int i = 0; i < kBodies; ++i) {
-    shapes.push_back(std::make_unique<btSphereShape>(0.25f));
-    btVector3 inertia;
-    shapes.back()->calculateLocalInertia(1, inertia);
-    btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, shapes.back().get(), inertia);
-    ci.m_startWorldTransform = pose(BodyAt(i));
-    ci.m_friction = 0.6f;
-    ci.m_linearSleepingThreshold = ci.m_angularSleepingThreshold = 0.1f;
-    bodies.push_back(std::make_unique<btRigidBody>(ci));
-    world.addRigidBody(bodies.back().get());
-  }
-  int step = 0;
-  for (auto _ : state) {
-    if (++step % kRelaunch == 0)
-      for (int i = 0; i < kBodies; ++i) {
-        eng::Vector3 v = Launch(i);
-        bodies[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
-        bodies[i]->activate(true);
-      }
-    world.stepSimulation(kDt, 0, kDt);
-  }
-  for (auto& b : bodies) world.removeRigidBody(b.get());
+  StepBalls(state, world, shapes);
   for (auto& o : batch) world.removeCollisionObject(&o);
 }
 BENCHMARK(BM_PhysicsStep_BulletBatched);

@@ -1,10 +1,21 @@
 // Loading and starting.
 //
-//   BM_SceneLoad / BM_SceneYamlParse  a scene file loaded into the running
-//       program's world (read, parse, objects and components made, fields
-//       set, references wired, Awake and OnEnable run) against yaml-cpp's
-//       YAML::LoadFile of the same file alone (read and parse, nothing made).
-//       The world is emptied between loads, outside the timing.
+//   BM_SceneLoad / BM_SceneYamlParse  a scene loaded again into a program that
+//       has loaded it before (read, parse, objects and components made, fields
+//       set, references wired, Awake and OnEnable run), against yaml-cpp's
+//       YAML::LoadFile of the scene file alone. Fair because a scene switch or
+//       reload does exactly this: the engine keeps its world's prefab
+//       templates, materials and pictures across scenes, so the scene file is
+//       the only file such a load reads (and the only one parsed here). The
+//       scene is emptied between loads, outside the timing.
+//   BM_SceneFirstLoad / BM_SceneFirstYamlParse  the same scene as the first
+//       load of a fresh program (nothing cached: every prefab, material and
+//       drawn picture is read and parsed, PNG pictures decoded), against
+//       YAML::LoadFile of every YAML file that load reads, once each: the scene
+//       and the content files the loader looked up, listed from a traced first
+//       load (Content::onPathOf) before the timing. PNG decoding has no
+//       counterpart in the baseline. The engine is made and destroyed outside
+//       the timing.
 //   BM_StartToFirstFrame / BM_StartHelp  the game's program started headless
 //       and stopped after its first frame (--headless --frames 1), against
 //       the same program printing its --help, both from a fresh process.
@@ -15,6 +26,7 @@
 #include <unistd.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,20 +54,32 @@ fs::path TempDir(const char* what) {
   return d;
 }
 
-void BM_SceneLoad(benchmark::State& state, const char* scene) {
-  const fs::path data = TempDir("data");
-  {
+// A headless engine with the game's modules, as the program makes it.
+struct LoadEngine {
+  explicit LoadEngine(const fs::path& data) {
     eng::EngineOptions o;
     o.seed = 1;
     o.headless = true;
-    eng::Engine engine(o);
+    engine = std::make_unique<eng::Engine>(o);
     eng::Screen::SetSize(1280, 800);
     eng::app::Options ao;
     ao.headless = true;
     ao.dataDir = data.string();
-    eng::app::InstallModules(engine, ao, /*windowed=*/false);
+    eng::app::InstallModules(*engine, ao, /*windowed=*/false);
     eng::Log::ToStderr(false);
+  }
+  std::unique_ptr<eng::Engine> engine;
+};
+
+void BM_SceneLoad(benchmark::State& state, const char* scene) {
+  const fs::path data = TempDir("data");
+  {
+    LoadEngine e(data);
+    eng::Engine& engine = *e.engine;
     const fs::path file = ScenePath(scene);
+    // The load before the timing fills the caches a running game has.
+    eng::LoadSceneFile(engine.world(), engine.content(), file);
+    engine.world().UnloadScene();
     std::size_t objects = 0;
     for (auto _ : state) {
       eng::LoadSceneFile(engine.world(), engine.content(), file);
@@ -77,6 +101,55 @@ void BM_SceneYamlParse(benchmark::State& state, const char* scene) {
 }
 BENCHMARK_CAPTURE(BM_SceneYamlParse, mission, "GamePlayUpDateWorking")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SceneYamlParse, roomtour, "GamePlay01")->Unit(benchmark::kMillisecond);
+
+void BM_SceneFirstLoad(benchmark::State& state, const char* scene) {
+  const fs::path data = TempDir("first");
+  const fs::path file = ScenePath(scene);
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      LoadEngine e(data);
+      state.ResumeTiming();
+      eng::LoadSceneFile(e.engine->world(), e.engine->content(), file);
+      state.PauseTiming();
+      objects = e.engine->world().objectCount();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+  fs::remove_all(data);
+}
+BENCHMARK_CAPTURE(BM_SceneFirstLoad, mission, "GamePlayUpDateWorking")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFirstLoad, roomtour, "GamePlay01")->Unit(benchmark::kMillisecond);
+
+// The YAML files a first load of `scene` reads: the scene, then each content
+// file the loader looked up that exists and is YAML, once, in the order asked.
+std::vector<std::string> YamlFilesOfFirstLoad(const char* scene) {
+  const fs::path data = TempDir("trace");
+  std::vector<std::string> files{ScenePath(scene).string()};
+  {
+    LoadEngine e(data);
+    e.engine->content().onPathOf = [&files](const fs::path& p) {
+      std::error_code ec;
+      if (p.extension() != ".yaml" || !fs::is_regular_file(p, ec)) return;
+      if (std::find(files.begin(), files.end(), p.string()) == files.end()) files.push_back(p.string());
+    };
+    eng::LoadSceneFile(e.engine->world(), e.engine->content(), ScenePath(scene));
+    e.engine->content().onPathOf = nullptr;
+  }
+  fs::remove_all(data);
+  return files;
+}
+
+void BM_SceneFirstYamlParse(benchmark::State& state, const char* scene) {
+  const std::vector<std::string> files = YamlFilesOfFirstLoad(scene);
+  for (auto _ : state)
+    for (const auto& f : files) benchmark::DoNotOptimize(YAML::LoadFile(f));
+  state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK_CAPTURE(BM_SceneFirstYamlParse, mission, "GamePlayUpDateWorking")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneFirstYamlParse, roomtour, "GamePlay01")->Unit(benchmark::kMillisecond);
 
 // Runs the game's program with `args`, its output thrown away; false when it failed.
 bool Run(const std::vector<std::string>& args) {

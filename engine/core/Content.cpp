@@ -41,6 +41,7 @@ std::filesystem::path Content::PathOf(const std::string& folder, const std::stri
   const fs::path realFull = ec ? fs::path() : fs::weakly_canonical(full, ec);
   if (ec || !IsWithin(realFull, realRoot))
     throw ContentError("content name '" + name + "' leads outside the content folder");
+  if (onPathOf) onPathOf(full);
   return full;
 }
 

@@ -29,6 +29,9 @@ class Content {
   const std::filesystem::path& root() const { return root_; }
   // Path of a content file, refusing names that climb out of the content folder.
   std::filesystem::path PathOf(const std::string& folder, const std::string& name) const;
+  // When set, told every path PathOf gives out (a benchmark lists the files a
+  // load reads).
+  std::function<void(const std::filesystem::path&)> onPathOf;
 
   template <class T>
   using Loader = std::function<std::shared_ptr<T>(const std::string& name, Content& content)>;

@@ -3,6 +3,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cctype>
+#include <charconv>
+#include <system_error>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -75,12 +77,44 @@ const std::string& ScalarOrFail(const YAML::Node& n, const char* what, LoadConte
   return n.Scalar();
 }
 
+namespace {
+
+// The plain decimal forms a scene writes for nearly every number ("1.5",
+// "-0.25", "3e-2", "12"), read without the string stream yaml-cpp builds per
+// value. Anything else (a sign '+', leading zeros, hexadecimal, ".inf",
+// spaces, out of range) returns false and goes the stream's way, so that both
+// paths accept exactly the same texts with the same values.
+template <class T>
+bool ReadPlainNumber(const std::string& s, T& out) {
+  if (s.empty() || s.size() > 64) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    for (char c : s)
+      if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) return false;
+    if (s[0] == '+') return false;
+  } else {
+    const std::size_t first = s[0] == '-' ? 1 : 0;
+    if (first == s.size() || (s[first] == '0' && s.size() > first + 1) || (first && s[first] == '0')) return false;
+    for (std::size_t i = first; i < s.size(); ++i)
+      if (s[i] < '0' || s[i] > '9') return false;
+    if (first && std::is_unsigned_v<T>) return false;
+  }
+  T v{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
 template <class T>
 void ReadArithmetic(const YAML::Node& n, T& out, LoadContext& ctx) {
   if (!n.IsScalar()) ctx.Fail(n, "expected a number, found " + detail::Describe(n));
   if constexpr (std::is_same_v<T, bool>) {
     if (!YAML::convert<bool>::decode(n, out)) ctx.Fail(n, "expected true or false, found '" + n.Scalar() + "'");
   } else {
+    if constexpr (std::is_floating_point_v<T> || sizeof(T) >= sizeof(short))
+      if (ReadPlainNumber(n.Scalar(), out)) return;
     try {
       out = n.as<T>();
     } catch (const YAML::Exception&) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -253,14 +254,23 @@ class FileLoad final : public LoadContext {
     for (std::size_t i = 0; i < count; ++i) ReadObject(objects.node[i], nullptr, template_);
   }
 
-  ObjectKeys Keys(const YAML::Node& n) {
+  // One walk over the entry's keys. The first bad key is kept, not thrown, so
+  // that the caller can name the object (from its `name` or `prefab`, wherever
+  // it stands) before it fails.
+  struct BadKey {
+    YAML::Node at;
+    std::string message;
+  };
+  ObjectKeys Keys(const YAML::Node& n, std::optional<BadKey>& bad) {
     ObjectKeys k;
     for (auto it = n.begin(); it != n.end(); ++it) {
-      const std::string key = it->first.Scalar();
+      const std::string& key = it->first.Scalar();
       Given* slot = k.Slot(key);
-      if (!slot) Fail(it->first, "unknown key '" + key + "'");
-      if (slot->IsDefined()) Fail(it->first, "key '" + key + "' given twice");
-      *slot = it->second;
+      if (slot && !slot->IsDefined()) {
+        *slot = it->second;
+        continue;
+      }
+      if (!bad) bad = BadKey{it->first, slot ? "key '" + key + "' given twice" : "unknown key '" + key + "'"};
     }
     return k;
   }
@@ -306,14 +316,13 @@ class FileLoad final : public LoadContext {
     const std::string parentPath = where_.object;
     where_ = Where{parentPath, "", "", LineOf(n) ? LineOf(n) : where_.line};
     if (!n.IsMap()) Fail(n, "expected an object (a map), found " + detail::Describe(n));
+    std::optional<BadKey> bad;
+    ObjectKeys k = Keys(n, bad);
     // Named from the start, so that even a bad key says which object it is in.
-    {
-      const YAML::Node name = n["name"], prefab = n["prefab"];
-      if (name && name.IsScalar()) where_.object = parentPath + "/" + name.Scalar();
-      else if (prefab && prefab.IsScalar()) where_.object = parentPath + "/" + prefab.Scalar();
-      else if (into) where_.object = "/" + into->name();
-    }
-    ObjectKeys k = Keys(n);
+    if (k.name.IsDefined() && k.name.IsScalar()) where_.object = parentPath + "/" + k.name.Scalar();
+    else if (k.prefab.IsDefined() && k.prefab.IsScalar()) where_.object = parentPath + "/" + k.prefab.Scalar();
+    else if (into) where_.object = "/" + into->name();
+    if (bad) Fail(bad->at, bad->message);
     Transform* parentT = parent ? &parent->transform() : nullptr;
 
     if (k.prefab.IsDefined()) {
@@ -455,9 +464,9 @@ class FileLoad final : public LoadContext {
     if (!info->create) Fail(typeNode, "component type '" + type + "' cannot be created");
     Component* comp = go.AddComponent(info->create());
 
-    std::vector<std::string> seen;
+    std::vector<std::string_view> seen;
     for (auto it = c.begin(); it != c.end(); ++it) {
-      const std::string key = it->first.Scalar();
+      const std::string& key = it->first.Scalar();
       if (key == typeKey) continue;
       where_.field = key;
       where_.line = LineOf(it->first);

@@ -1,6 +1,9 @@
 #include "engine/core/YamlFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <system_error>
 
 #include "engine/core/Limits.h"
 
@@ -50,10 +53,22 @@ bool ReadContentFile(const std::filesystem::path& file, std::string& out, std::s
     why = "cannot be read";
     return false;
   }
-  // One byte past the bound tells a file that is too large.
-  out.resize(limits::kSceneFileBytes + 1);
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  out.resize(static_cast<std::size_t>(in.gcount()));
+  // Sized by what the file says it holds (plus one byte, to see it growing),
+  // then read on in steps to one byte past the bound: the size is only a
+  // hint, and a file that is too large is told without reading it whole.
+  std::error_code ec;
+  const std::uintmax_t hint = std::filesystem::file_size(file, ec);
+  std::size_t want = ec ? 64u << 10 : static_cast<std::size_t>(std::min<std::uintmax_t>(hint, limits::kSceneFileBytes)) + 1;
+  out.clear();
+  std::size_t got = 0;
+  while (true) {
+    out.resize(want);
+    in.read(out.data() + got, static_cast<std::streamsize>(want - got));
+    got += static_cast<std::size_t>(in.gcount());
+    if (got < want || want > limits::kSceneFileBytes) break;
+    want = std::min(want * 2, limits::kSceneFileBytes + 1);
+  }
+  out.resize(got);
   if (in.bad()) {
     why = "cannot be read";
     return false;

@@ -438,7 +438,7 @@ class RenderModule::Gpu : public RenderBackend {
 
   std::uintptr_t TextureOf(const Picture& p) {
     const bool pixels = p.hasPixels() && p.width > 0 && p.height > 0 &&
-                        p.pixels.size() >= static_cast<std::size_t>(p.width) * p.height * 4;
+                        p.Pixels().size() >= static_cast<std::size_t>(p.width) * p.height * 4;
     if (pixels && p.textureId) {
       auto it = pictures_.find(p.textureId);
       if (it != pictures_.end() && it->second == &p) return p.textureId;

@@ -1,5 +1,7 @@
 #include "engine/ui/Picture.h"
 
+#include <fstream>
+#include <limits>
 #include <system_error>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -8,6 +10,7 @@
 
 #include "engine/ui/ContentFile.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/YamlFile.h"
 
 namespace eng {
@@ -50,16 +53,30 @@ std::shared_ptr<Picture> Picture::Solid(int width, int height, Color color, std:
 
 namespace {
 
+// The file is read and its header checked now; its pixels are decoded when
+// first asked for (Picture::Pixels), so that a run that draws nothing (a
+// headless one) never pays for them.
 std::shared_ptr<Picture> LoadPng(const std::filesystem::path& file, const std::string& name) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes;
+  if (in) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    bytes.resize(ec ? 0 : static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  if (!in && !in.eof()) throw ContentError(file.string() + ": not a readable PNG (cannot be read)");
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-  if (!data) throw ContentError(file.string() + ": not a readable PNG (" + stbi_failure_reason() + ")");
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+      !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
+    throw ContentError(file.string() + ": not a readable PNG (" + stbi_failure_reason() + ")");
   auto p = std::make_shared<Picture>();
   p->name = name;
   p->width = w;
   p->height = h;
-  p->pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-  stbi_image_free(data);
+  p->png = std::move(bytes);
+  p->pngFile = file.string();
   return p;
 }
 
@@ -92,6 +109,23 @@ std::shared_ptr<Picture> LoadPanel(const std::filesystem::path& file, const std:
 }
 
 }  // namespace
+
+const std::vector<std::uint8_t>& Picture::Pixels() const {
+  if (png.empty()) return pixels;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+  if (data && w == width && h == height) {
+    pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+  } else {
+    // Drawn as a flat panel from now on; said once.
+    Log::Write(pngFile + ": not a readable PNG (" + (data ? "its size changed" : stbi_failure_reason()) + ")",
+               Log::Level::Error);
+  }
+  stbi_image_free(data);
+  png.clear();
+  png.shrink_to_fit();
+  return pixels;
+}
 
 std::shared_ptr<Picture> LoadPicture(const std::string& name, Content& content) {
   std::error_code ec;

@@ -27,7 +27,12 @@ struct Picture {
   std::string name;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> pixels;  // RGBA, rows top to bottom; empty for a flat panel
+  // RGBA, rows top to bottom; empty for a flat panel. A PNG's are filled by
+  // Pixels(), which is how they are read.
+  mutable std::vector<std::uint8_t> pixels;
+  // A PNG file not decoded yet, and its name for messages.
+  mutable std::vector<std::uint8_t> png;
+  std::string pngFile;
   Color color = Color::white();      // fill of a flat panel
   int border = 0;
   Color borderColor = Color::black();
@@ -38,7 +43,11 @@ struct Picture {
   // Filled by the renderer when it uploads the pixels; 0 until then.
   mutable std::uintptr_t textureId = 0;
 
-  bool hasPixels() const { return !pixels.empty(); }
+  bool hasPixels() const { return !pixels.empty() || !png.empty(); }
+  // The pixels, a PNG decoded on the first call (a run that draws nothing never
+  // decodes). A PNG whose data turns out damaged logs an error naming its file
+  // and has no pixels from then on.
+  const std::vector<std::uint8_t>& Pixels() const;
 
   // A flat panel made in code.
   static std::shared_ptr<Picture> Solid(int width, int height, Color color, std::string text = {});

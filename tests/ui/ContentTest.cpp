@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Content.h"
+#include "engine/core/Log.h"
 #include "engine/ui/GUIStyle.h"
 #include "engine/ui/Picture.h"
 
@@ -51,9 +52,29 @@ TEST_F(ContentTest, PngPictureLoadsItsPixels) {
   auto p = content.Load<Picture>("star_on");
   EXPECT_EQ(p->width, 3);
   EXPECT_EQ(p->height, 2);
-  ASSERT_EQ(p->pixels.size(), 24u);
-  EXPECT_EQ(p->pixels[4 + 1], 255) << "second pixel is green";
-  EXPECT_EQ(p->pixels[23], 12);
+  EXPECT_TRUE(p->hasPixels());
+  ASSERT_EQ(p->Pixels().size(), 24u);
+  EXPECT_EQ(p->Pixels()[4 + 1], 255) << "second pixel is green";
+  EXPECT_EQ(p->Pixels()[23], 12);
+
+  // Decoded when first drawn: a PNG whose header reads but whose data is cut
+  // short loads, then says so by its file's name and draws as a flat panel.
+  std::string bytes;
+  {
+    std::ifstream in(root / "pictures/star_on.png", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 45u);
+  Write("pictures/star_cut.png", bytes.substr(0, 45));
+  auto cut = content.Load<Picture>("star_cut");
+  EXPECT_EQ(cut->width, 3);
+  Log::ClearCapture();
+  Log::StartCapture();
+  EXPECT_TRUE(cut->Pixels().empty());
+  Log::StopCapture();
+  EXPECT_FALSE(cut->hasPixels());
+  ASSERT_EQ(Log::captured().size(), 1u);
+  EXPECT_NE(Log::captured()[0].find("star_cut.png: not a readable PNG"), std::string::npos) << Log::captured()[0];
 }
 
 TEST_F(ContentTest, BadOrMissingPicturesAreReported) {

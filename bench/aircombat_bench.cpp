@@ -1,11 +1,23 @@
 // One frame of an air battle: N aircraft on autopilot, each firing its gun
 // whenever the fire interval allows, their rounds flying until their life
-// runs out (about eight per aircraft at any time). A round is a trigger that
-// flies itself, with no simulated body. The engine's frame (flight
-// model, weapon lists and launchers, the projectile pool, physics and its
-// events) is set against the same bodies stepped by the Bullet library
-// alone, for N = 10, 100 and 1000. The aircraft fly side by side, so no
-// round meets an aircraft and both sides keep the same bodies.
+// runs out. A round is a trigger that flies itself, with no simulated body.
+// The engine's frame (flight model, weapon lists and launchers, the
+// projectile pool, physics and its events) is set against the same bodies
+// stepped by the Bullet library alone, for N = 10, 100 and 1000.
+//
+// The airspace grows with the fleet: the aircraft fly side by side in one
+// line, a fixed distance apart, so the density of aircraft and rounds is the
+// same at every N and the cost per aircraft shows how the frame scales. No
+// round meets another aircraft; each meets its own aircraft in its first
+// step, as a round leaving the muzzle does.
+//
+// What keeps the Bullet side fair: the same bodies (one box body per
+// aircraft, one trigger capsule per round in flight, 8 per aircraft on both
+// sides, counted as "rounds"), the same shots (every kShotFrames frames,
+// each round moved once in the step it was fired in and returned after
+// kLifeFrames), the same world tuning as the engine's (no forced update of
+// every bound, only moved objects update theirs) and one step per frame.
+// It sets no more than the poses and velocities the engine would set.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -24,9 +36,14 @@
 namespace {
 
 constexpr float kDt = 0.02f;
-constexpr float kSpacing = 30;      // between neighbours, across the line
-constexpr float kFireRate = 0.1f;   // shots 0.2 s apart
-constexpr float kLifeTime = 1.6f;   // rounds alive per aircraft: 8
+constexpr float kSpacing = 30;  // between neighbours, across the line
+// Shots are two fire intervals apart: half a frame short of kShotFrames
+// frames, so the clock's rounding never makes the gap a frame longer.
+constexpr int kShotFrames = 10;
+constexpr float kFireRate = (float(kShotFrames) - 0.5f) * kDt / 2;
+constexpr int kLifeFrames = 80;  // the pool returns a round in the frame its life ends
+constexpr float kLifeTime = float(kLifeFrames) * kDt;
+constexpr int kRoundsPerPlane = kLifeFrames / kShotFrames;  // in flight at any time: 8
 constexpr float kRoundSpeed = 400;
 constexpr int kWarmUp = 100;        // frames until the rounds in flight are steady
 
@@ -78,7 +95,9 @@ struct Battle {
 void BM_AirBattleFrame_Engine(benchmark::State& state) {
   Battle battle(int(state.range(0)));
   for (auto _ : state) battle.Frame();
-  state.counters["bodies"] = double(battle.engine.world().pool().shownCount() + battle.lists.size());
+  const double planes = double(battle.lists.size());
+  state.counters["rounds"] = double(battle.engine.world().pool().shownCount()) / planes;
+  state.counters["bodies"] = double(battle.engine.world().pool().shownCount()) + planes;
 }
 BENCHMARK(BM_AirBattleFrame_Engine)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -102,8 +121,8 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
   std::vector<std::unique_ptr<btRigidBody>> planes;
   std::vector<std::unique_ptr<btCollisionObject>> rounds;
   std::vector<btVector3> roundVelocity;
-  std::vector<float> age;
-  const int perPlane = int(kLifeTime / (2 * kFireRate));
+  std::vector<int> age;  // frames since the shot
+  const int perPlane = kRoundsPerPlane;
   auto make = [&](btCollisionShape* shape, float mass, eng::Vector3 p) {
     btVector3 inertia(0, 0, 0);
     shape->calculateLocalInertia(mass, inertia);
@@ -122,13 +141,13 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
     for (int k = 0; k < perPlane; ++k) {
       auto r = std::make_unique<btCollisionObject>();
       r->setCollisionShape(&roundShape);
-      const eng::Vector3 p = PlaneAt(i) + eng::Vector3(0, 0, 5 + k * 100.f);
+      const eng::Vector3 p = PlaneAt(i) + eng::Vector3(0, 0, 5 + float(k * kShotFrames) * kDt * (kRoundSpeed + 100));
       r->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
       r->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
       world.addCollisionObject(r.get());
       rounds.push_back(std::move(r));
       roundVelocity.push_back(btVector3(0, 0, kRoundSpeed + 100));
-      age.push_back(k * 2 * kFireRate);
+      age.push_back(k * kShotFrames);
     }
   }
   for (auto _ : state) {
@@ -140,24 +159,25 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
       b.setLinearVelocity(t.getBasis() * btVector3(0, 0, 100));
     }
     // Each round moves itself along its velocity; one whose life is over
-    // starts again at its muzzle, as a pooled one does.
+    // is fired again from its muzzle, as a pooled one is, and moves in that
+    // step too (the engine's round is fired after a frame and moves in the
+    // next one).
     for (std::size_t r = 0; r < rounds.size(); ++r) {
       btCollisionObject& o = *rounds[r];
-      age[r] += kDt;
-      if (age[r] >= kLifeTime) {
+      btTransform t = o.getWorldTransform();
+      if (++age[r] == kLifeFrames) {
         age[r] = 0;
-        const btTransform& muzzle = planes[r / perPlane]->getWorldTransform();
-        o.setWorldTransform(btTransform(muzzle.getRotation(), muzzle * btVector3(0, 0, 5)));
+        const btTransform& muzzle = planes[r / std::size_t(perPlane)]->getWorldTransform();
+        t = btTransform(muzzle.getRotation(), muzzle * btVector3(0, 0, 5));
         roundVelocity[r] = muzzle.getBasis() * btVector3(0, 0, kRoundSpeed + 100);
-      } else {
-        btTransform t = o.getWorldTransform();
-        t.setOrigin(t.getOrigin() + roundVelocity[r] * kDt);
-        o.setWorldTransform(t);
       }
+      t.setOrigin(t.getOrigin() + roundVelocity[r] * kDt);
+      o.setWorldTransform(t);
       world.updateSingleAabb(&o);
     }
     world.stepSimulation(kDt, 0, kDt);
   }
+  state.counters["rounds"] = double(rounds.size()) / double(n);
   state.counters["bodies"] = double(planes.size() + rounds.size());
   for (auto& b : planes) world.removeRigidBody(b.get());
   for (auto& o : rounds) world.removeCollisionObject(o.get());

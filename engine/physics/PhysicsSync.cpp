@@ -199,8 +199,8 @@ bool PhysicsModule::Impl::SyncChanges() {
     if (TransformWatch* a = watchAt(i + 12)) __builtin_prefetch(a);
     if (TransformWatch* b = watchAt(i + 8); b && !b->colliders.empty()) __builtin_prefetch(b->colliders.data());
     if (ColliderSlot* c = firstAt(i + 4)) {
-      __builtin_prefetch(c);
-      __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+      // The whole slot: its pose, shape key and object fields lie past the first lines.
+      for (std::size_t at = 0; at < sizeof(ColliderSlot); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(c) + at);
     }
     if (ColliderSlot* d = firstAt(i + 2)) {
       __builtin_prefetch(d->t);
@@ -208,8 +208,21 @@ bool PhysicsModule::Impl::SyncChanges() {
       __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 128);
       __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 192);
       __builtin_prefetch(d->c);
-      __builtin_prefetch(d->object.get());
+      __builtin_prefetch(reinterpret_cast<const char*>(d->c) + 64);
+      if (const btCollisionObject* o = d->object.get())
+        // The lines an AABB update reads: the pose, then the shape, handle and flags.
+        for (std::size_t at = 0; at < sizeof(btCollisionObject); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(o) + at);
     }
+    if (ColliderSlot* e = firstAt(i + 1))
+      if (const btCollisionObject* o = e->object.get()) {
+        // Fetched two places back: what it points to can be fetched now.
+        __builtin_prefetch(o->getCollisionShape());
+        __builtin_prefetch(reinterpret_cast<const char*>(o->getCollisionShape()) + 64);
+        if (const btBroadphaseProxy* h = o->getBroadphaseHandle()) {
+          __builtin_prefetch(h);
+          __builtin_prefetch(reinterpret_cast<const char*>(h) + 64);
+        }
+      }
     auto* tw = static_cast<TransformWatch*>(moved[i]);
     if (!tw) continue;
     for (ColliderSlot* cs : tw->colliders)

@@ -2,11 +2,14 @@
 // Behaviour attached to a scene object. The engine calls the virtual steps in
 // the frame order written in engine/README.md.
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -97,6 +100,28 @@ namespace detail {
 // The components of an object, for the template below (which must not need
 // GameObject's full definition, so that any component header can use it).
 const std::vector<std::shared_ptr<Component>>& ComponentsOf(const GameObject* go);
+
+// `c` as a T, or null: dynamic_cast's answer. Lookups by type run every
+// frame and a failed dynamic_cast walks the whole class tree, so for a T
+// derived from Component the answer is remembered per dynamic type, in a
+// small table per T (one word a slot: the type's identity, its low bit the
+// answer), and the pointer then taken by a static_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T> && requires(Component* p) { static_cast<T*>(p); }) {
+    static std::atomic<std::uintptr_t> memo[32];
+    const std::type_info& type = typeid(*c);
+    const auto key = reinterpret_cast<std::uintptr_t>(&type);
+    std::atomic<std::uintptr_t>& slot = memo[(key >> 4) % 32];
+    const std::uintptr_t seen = slot.load(std::memory_order_relaxed);
+    if ((seen & ~std::uintptr_t(1)) == key) return (seen & 1) ? static_cast<T*>(c) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    slot.store(key | (t ? 1 : 0), std::memory_order_relaxed);
+    return t;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 }  // namespace detail
 
 template <class T>
@@ -104,7 +129,7 @@ T* Component::GetComponent() const {
   if (!owner_) return nullptr;
   for (auto& c : detail::ComponentsOf(owner_))
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 

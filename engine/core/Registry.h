@@ -52,9 +52,14 @@ struct MethodInfo {
 // Which per-frame steps a type defines; the world calls only those.
 enum StepFlags : unsigned { kStepUpdate = 1, kStepLateUpdate = 2, kStepFixedUpdate = 4, kStepOnGUI = 8, kStepAll = 15 };
 
+// Which physics handlers a type defines, bit 1 << n for OnCollisionEnter,
+// Stay, Exit, OnTriggerEnter, Stay, Exit (n = 0..5); physics calls only those.
+inline constexpr unsigned kHandlersAll = 63;
+
 struct TypeInfo {
   std::string name;
   unsigned steps = kStepAll;
+  unsigned handlers = kHandlersAll;
   std::type_index type = typeid(void);
   std::type_index baseType = typeid(void);
   std::function<std::shared_ptr<Component>()> create;                  // empty for abstract types
@@ -260,6 +265,13 @@ bool Registry::Register(const char* name, F&& reflect) {
                (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)> ? kStepLateUpdate : 0u) |
                (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)> ? kStepFixedUpdate : 0u) |
                (!std::is_same_v<decltype(&T::OnGUI), decltype(&Component::OnGUI)> ? kStepOnGUI : 0u);
+  info.handlers =
+      (!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)> ? 1u : 0u) |
+      (!std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)> ? 2u : 0u) |
+      (!std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)> ? 4u : 0u) |
+      (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ? 8u : 0u) |
+      (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ? 16u : 0u) |
+      (!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)> ? 32u : 0u);
   TypeBuilder<T> b(info);
   reflect(b);
   return true;

@@ -14,9 +14,15 @@ inline void Changed() { ++stamp; }
 }  // namespace eng::structure
 
 namespace eng {
-// The interface's change number: every drawn field of a widget (UIField) and
-// every move of a transform the interface lays out bump it.
+// The interface's change number: every drawn field of a widget (UIField)
+// bumps it.
 struct InterfaceFields {
+  static inline std::uint64_t stamp = 1;
+};
+// The change number of where widgets sit: every field of a widget's
+// rectangle (UIRect) and every move of a transform the interface lays out.
+// A change of what is drawn alone (a knob, a label) leaves the rectangles.
+struct LayoutFields {
   static inline std::uint64_t stamp = 1;
 };
 }  // namespace eng

@@ -18,7 +18,7 @@ Transform::~Transform() {
 void Transform::MarkDirty() {
   worldDirty_ = rotationDirty_ = inverseDirty_ = true;
   ++version_;
-  if (laidOut_) ++InterfaceFields::stamp;
+  if (laidOut_) ++LayoutFields::stamp;
   if (watch_ && watch_->slot < 0) {
     watch_->slot = static_cast<std::int32_t>(watch_->moved->size());
     watch_->moved->push_back(watch_);
@@ -31,6 +31,14 @@ void Transform::SetLocalRotation(Quaternion q) { localRotation_ = glm::normalize
 Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(Vector3 d) { SetLocalRotation(Euler(d)); }
 void Transform::SetLocalScale(Vector3 s) { localScale_ = s; MarkDirty(); }
+
+void Transform::SetLocalPose(const Vector3* position, const Quaternion* rotation, const Vector3* scale) {
+  if (!position && !rotation && !scale) return;
+  if (position) localPosition_ = *position;
+  if (rotation) localRotation_ = glm::normalize(*rotation);
+  if (scale) localScale_ = *scale;
+  MarkDirty();
+}
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
   if (worldDirty_) {

@@ -39,6 +39,9 @@ class Transform final : public Component {
   void SetLocalEulerAngles(Vector3 degrees);
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s);
+  // Any of the three at once, as the setters above would leave them (a null
+  // one is kept), with one change signal for all.
+  void SetLocalPose(const Vector3* position, const Quaternion* rotation, const Vector3* scale);
 
   // World.
   Vector3 position() const;
@@ -88,7 +91,7 @@ class Transform final : public Component {
   std::uint64_t version() const { return version_; }
 
   // Engine-internal: the interface lays this one out, so its moves bump
-  // InterfaceFields::stamp (engine/core/Structure.h).
+  // LayoutFields::stamp (engine/core/Structure.h).
   void SetLaidOut() const { laidOut_ = true; }
 
   // Engine-internal: the one watch on this transform (see MoveWatch), or null.

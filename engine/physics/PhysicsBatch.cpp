@@ -10,6 +10,7 @@ void PhysicsModule::Impl::UnbuildBatch(Batch& b) {
   b.shape.reset();
   b.childOwner.clear();
   b.bounds.clear();
+  b.leaves.clear();
   b.dirty = true;
 }
 
@@ -28,6 +29,12 @@ void PhysicsModule::Impl::RebuildBatch(Batch& b) {
     b.bounds.push_back({{lo.x() - kBoundsPad, lo.y() - kBoundsPad, lo.z() - kBoundsPad},
                         {hi.x() + kBoundsPad, hi.y() + kBoundsPad, hi.z() + kBoundsPad}});
   }
+  // The tree's own leaf volumes, copied side by side (see MembersIn).
+  for (int i = 0; i < b.shape->getNumChildShapes(); ++i) {
+    const btDbvtNode* node = b.shape->getChildList()[i].m_node;
+    const btVector3 &lo = node->volume.Mins(), &hi = node->volume.Maxs();
+    b.leaves.push_back({{float(lo.x()), float(lo.y()), float(lo.z())}, {float(hi.x()), float(hi.y()), float(hi.z())}});
+  }
   b.object = std::make_unique<btCollisionObject>();
   b.object->setCollisionShape(b.shape.get());
   b.object->setFriction(kDefaultFriction);
@@ -43,6 +50,22 @@ const std::vector<int>& PhysicsModule::Impl::MembersIn(const Batch& b, const btV
   const btDbvt* tree = b.shape ? b.shape->getDynamicAabbTree() : nullptr;
   if (!tree || !tree->m_root) {
     for (std::size_t i = 0; i < b.childOwner.size(); ++i) membersIn.push_back(int(i));
+    return membersIn;
+  }
+  // A batch of a few dozen members (a house's furniture) is answered faster
+  // by one pass over its children's bounds, side by side in memory, than by
+  // a walk of the tree's nodes scattered over the heap; the test is the
+  // tree's own, on the same bounds, and the pass meets them in member order.
+  if (b.leaves.size() == b.childOwner.size() && b.leaves.size() <= kLinearBatch) {
+    const float ql[3] = {float(lo.x()), float(lo.y()), float(lo.z())};
+    const float qh[3] = {float(hi.x()), float(hi.y()), float(hi.z())};
+    const Batch::Bounds* leaf = b.leaves.data();
+    for (std::size_t i = 0, n = b.leaves.size(); i < n; ++i) {
+      const Batch::Bounds& l = leaf[i];
+      if (!(qh[0] < l.lo[0] || l.hi[0] < ql[0] || qh[1] < l.lo[1] || l.hi[1] < ql[1] || qh[2] < l.lo[2] ||
+            l.hi[2] < ql[2]))
+        membersIn.push_back(int(i));
+    }
     return membersIn;
   }
   struct Leaf : btDbvt::ICollide {

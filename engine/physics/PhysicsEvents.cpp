@@ -71,7 +71,10 @@ void PhysicsModule::Impl::Step(float stepDt) {
   WriteBack();
 
   CollectPairs(current);
+  // The last step's buffer, taken for this one (and given back below).
   std::vector<Event> events;
+  events.swap(eventBuffer);
+  events.clear();
   auto make = [&](const PairKey& k, ColliderSlot* a, ColliderSlot* b, std::vector<RawContact> contacts,
                   EventPhase ph) {
     events.push_back(Event{k.kind, ph, std::static_pointer_cast<Collider>(a->c->shared_from_this()),
@@ -97,17 +100,19 @@ void PhysicsModule::Impl::Step(float stepDt) {
   dispatching = true;
   for (auto& e : events) Deliver(e);
   dispatching = false;
+  events.clear();
+  if (eventBuffer.empty()) eventBuffer.swap(events);
 }
 
 // The collider's object, and its body's object when that is another one;
 // held so that a handler removing either at once cannot pull them away.
-std::vector<std::shared_ptr<GameObject>> PhysicsModule::Impl::Receivers(const Collider& c) {
-  std::vector<std::shared_ptr<GameObject>> out{
-      std::static_pointer_cast<GameObject>(c.gameObject().shared_from_this())};
+PhysicsModule::Impl::ReceiverList PhysicsModule::Impl::Receivers(const Collider& c) {
+  ReceiverList out;
+  out.go[out.count++] = std::static_pointer_cast<GameObject>(c.gameObject().shared_from_this());
   if (c.slot_ && c.slot_->body) {
     GameObject& bodyObject = c.slot_->body->rb->gameObject();
-    if (&bodyObject != out[0].get())
-      out.push_back(std::static_pointer_cast<GameObject>(bodyObject.shared_from_this()));
+    if (&bodyObject != out.go[0].get())
+      out.go[out.count++] = std::static_pointer_cast<GameObject>(bodyObject.shared_from_this());
   }
   return out;
 }
@@ -137,15 +142,29 @@ void PhysicsModule::Impl::Deliver(const Event& e) {
     if (e.kind == Kind::Collision)
       col = MakeCollision(self, other, e.contacts, side == 0 ? 1.f : -1.f, side == 0 ? e.va : e.vb,
                           side == 0 ? e.vb : e.va);
+    const int handler = e.kind == Kind::Trigger ? 3 + int(e.phase) : int(e.phase);
     for (auto& go : Receivers(self)) {
       if (go->IsDestroyed()) continue;
-      auto comps = go->components();  // handlers may add or remove components
-      for (auto& comp : comps) {
+      // Handlers may add or remove components: those of this handler are
+      // taken first, and held. A type that does not define the handler
+      // would do nothing with it.
+      std::shared_ptr<Component> few[8];
+      std::vector<std::shared_ptr<Component>> more;
+      std::size_t n = 0;
+      for (const auto& comp : go->components()) {
+        const TypeInfo* ti = comp->typeInfo();
+        if (ti && !(ti->handlers & (1u << handler))) continue;
+        if (n < std::size(few)) few[n] = comp;
+        else more.push_back(comp);
+        ++n;
+      }
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::shared_ptr<Component>& comp = k < std::size(few) ? few[k] : more[k - std::size(few)];
         // A handler may have taken either collider out of the world: the event is over.
         if (!StillIn(*e.a, e.ida) || !StillIn(*e.b, e.idb)) return;
         if (!Live(*comp)) continue;
         try {
-          switch (e.kind == Kind::Trigger ? 3 + int(e.phase) : int(e.phase)) {
+          switch (handler) {
             case 0: comp->OnCollisionEnter(*col); break;
             case 1: comp->OnCollisionStay(*col); break;
             case 2: comp->OnCollisionExit(*col); break;

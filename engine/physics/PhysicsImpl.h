@@ -239,17 +239,20 @@ struct PhysicsModule::Impl {
       float lo[3], hi[3];
     };
     std::vector<Bounds> bounds;
+    // Each child's own bounds, as the compound's tree holds them (unpadded).
+    std::vector<Bounds> leaves;
     std::unique_ptr<btCompoundShape> shape;
     std::unique_ptr<btCollisionObject> object;
     bool dirty = false;
   };
   Batch batches[2];
   // The members of a batch whose bounds meet the box lo..hi, in member
-  // order, found through the compound's own tree of child bounds; valid
+  // order, as the compound's own tree of child bounds finds them; valid
   // until the next call.
   const std::vector<int>& MembersIn(const Batch& b, const btVector3& lo, const btVector3& hi);
   btNodeStack treeStack;
   std::vector<int> membersIn;
+  static constexpr std::size_t kLinearBatch = 128;  // batches up to this size are searched by one pass
   void UnbuildBatch(Batch& b);
   void RebuildBatch(Batch& b);
   void DropObject(ColliderSlot& cs);
@@ -320,7 +323,15 @@ struct PhysicsModule::Impl {
   static Vector3 VelocityOf(const ColliderSlot& cs) { return cs.body ? cs.body->preVelocity : Vector3(0); }
   void Step(float stepDt);
   static bool StillIn(const Collider& c, std::uint64_t id) { return c.slot_ && c.slot_->id == id; }
-  static std::vector<std::shared_ptr<GameObject>> Receivers(const Collider& c);
+  // The collider's object, and its body's object when that is another one.
+  struct ReceiverList {
+    std::shared_ptr<GameObject> go[2];
+    int count = 0;
+    const std::shared_ptr<GameObject>* begin() const { return go; }
+    const std::shared_ptr<GameObject>* end() const { return go + count; }
+  };
+  static ReceiverList Receivers(const Collider& c);
+  std::vector<Event> eventBuffer;  // kept from step to step
   static Collision MakeCollision(const Collider& self, const Collider& other, const std::vector<RawContact>& contacts,
                                  float sign, Vector3 selfVel, Vector3 otherVel);
   void Deliver(const Event& e);

@@ -81,7 +81,7 @@ void Animation::CaptureRest() {
 
 bool Animation::Play() { return Play(clip.empty() && !clips.empty() ? clips.front().name : clip); }
 
-bool Animation::Play(const std::string& name) {
+bool Animation::Play(std::string_view name) {
   for (std::size_t i = 0; i < clips.size(); ++i) {
     if (clips[i].name != name) continue;
     if (playing_ == static_cast<int>(i)) return true;
@@ -142,10 +142,14 @@ void Animation::Update() {
 }
 
 void Animation::Apply(const AnimationClip& c, float t) {
-  Transform& tr = transform();
-  if (!c.position.empty()) tr.SetLocalPosition(restPosition_ + Sample(c.position, t));
-  if (!c.rotation.empty()) tr.SetLocalRotation(restRotation_ * Euler(Sample(c.rotation, t)));
-  if (!c.scale.empty()) tr.SetLocalScale(restScale_ * Sample(c.scale, t));
+  Vector3 p, s;
+  Quaternion q;
+  if (!c.position.empty()) p = restPosition_ + Sample(c.position, t);
+  if (!c.rotation.empty()) q = restRotation_ * Euler(Sample(c.rotation, t));
+  if (!c.scale.empty()) s = restScale_ * Sample(c.scale, t);
+  // One move of the object (and of everything below it) for the whole pose.
+  transform().SetLocalPose(c.position.empty() ? nullptr : &p, c.rotation.empty() ? nullptr : &q,
+                           c.scale.empty() ? nullptr : &s);
 }
 
 }  // namespace eng

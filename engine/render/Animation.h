@@ -13,6 +13,7 @@
 //         rotation: [[0, 0, -5, 0], [0.5, 0, 5, 0], [1, 0, -5, 0]]  # [time, Euler x, y, z] after the rest rotation
 //         scale: [[0, 1, 1, 1], [1, 1, 1.1, 1]]                     # [time, x, y, z] times the rest scale
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,7 +41,7 @@ class Animation : public Component {
   // Plays the default clip, or the named one; a clip already playing goes on
   // from where it is. False when the player holds no clip of that name.
   bool Play();
-  bool Play(const std::string& name);
+  bool Play(std::string_view name);
   void Stop();  // back to the rest pose
   // For scene bindings and calls by name.
   void PlayByName(const std::string& name) { Play(name); }

@@ -137,11 +137,11 @@ void UIModule::Impl::BuildPlan(World& world) {
   planWorld = &world;
 }
 
-void UIModule::Impl::Layout(std::vector<DrawItem>& into, bool force) {
+void UIModule::Impl::Layout(std::vector<DrawItem>& into, bool force, bool record) {
   if (!Engine::exists()) {
     widgets.clear();
     into.clear();
-    laid = false;
+    laid = recorded = false;
     return;
   }
   World& world = Engine::current().world();
@@ -174,15 +174,42 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into, bool force) {
       rescaled = true;
     }
   }
-  // Nothing that places or draws a widget changed since the last layout (the
-  // scene's shape, a drawn field, a laid-out transform, the screen, a canvas):
-  // last frame's rectangles and drawing still hold.
-  if (laid && !force && !rebuilt && !rescaled && laidFields == InterfaceFields::stamp && order == laidOrder) return;
-  laidFields = InterfaceFields::stamp;
-  laidOrder = order;
-  laid = true;
-  widgets.clear();
+  // Nothing that places a widget changed since the last placement (the
+  // scene's shape, a rectangle's field, a laid-out transform, the screen, a
+  // canvas): last time's rectangles still hold.
+  if (!laid || force || rebuilt || rescaled || laidFields != LayoutFields::stamp || order != laidOrder) {
+    Place(sh, sw);
+    laidFields = LayoutFields::stamp;
+    laidOrder = order;
+    laid = true;
+    recorded = false;
+  }
+  // Nor anything drawn: last time's drawing still holds.
+  if (!record || (recorded && !force && recordedFields == InterfaceFields::stamp)) return;
+  recordedFields = InterfaceFields::stamp;
+  recorded = true;
   into.clear();
+  for (std::uint32_t ri : order) {
+    const Root& root = planRoots[ri];
+    for (std::uint32_t i = root.first; i < root.end; ++i) {
+      const Node& n = nodes[i];
+      if (n.count == 0) continue;
+      // A button tints the pictures on its object with its state (only
+      // Button says it is one; called directly so the colour stays in registers).
+      Color tint = Color::white();
+      for (std::uint32_t k = n.first; k < n.first + n.count; ++k)
+        if (isButton[k]) tint = static_cast<const Button*>(elements[k])->Button::StateTint();
+      for (std::uint32_t k = n.first; k < n.first + n.count; ++k) {
+        UIElement* e = elements[k];
+        e->tint_ = tint;
+        e->Record(into);
+      }
+    }
+  }
+}
+
+void UIModule::Impl::Place(int sh, int sw) {
+  widgets.clear();
   const float screenH = static_cast<float>(sh);
   const Rect screen{0, 0, static_cast<float>(sw), screenH};
   for (std::uint32_t ri : order) {
@@ -190,7 +217,7 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into, bool force) {
     const float scale = root.scale;
     // The widgets lie scattered over the heap and the rest of the frame has
     // pushed them out of the nearest cache: ask for the next nodes' objects
-    // while this one is placed and recorded.
+    // while this one is placed.
     auto prefetch = [this](std::uint32_t i) {
       const Node& n = nodes[i];
       if (n.layout) __builtin_prefetch(reinterpret_cast<const char*>(n.layout) + 64);
@@ -199,7 +226,6 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into, bool force) {
         const char* e = reinterpret_cast<const char*>(elements[k]);
         __builtin_prefetch(e);
         __builtin_prefetch(e + 64);
-        __builtin_prefetch(e + 128);
       }
     };
     constexpr std::uint32_t kAhead = 3;
@@ -214,19 +240,11 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into, bool force) {
         r = n.layout->Place(parent, scale, {ls.x, ls.y}, screenH);
       }
       rects[i] = r;
-      if (n.count == 0) continue;
-      // A button tints the pictures on its object with its state (only
-      // Button says it is one; called directly so the colour stays in registers).
-      Color tint = Color::white();
-      for (std::uint32_t k = n.first; k < n.first + n.count; ++k)
-        if (isButton[k]) tint = static_cast<const Button*>(elements[k])->Button::StateTint();
       for (std::uint32_t k = n.first; k < n.first + n.count; ++k) {
         UIElement* e = elements[k];
         e->rect_ = r;
         e->scale_ = scale;
-        e->tint_ = tint;
         widgets.push_back(e);
-        e->Record(into);
       }
     }
   }
@@ -335,9 +353,10 @@ void UIModule::OnPhase(Phase p) {
   if (p != Phase::ButtonEvents) return;
   Impl& m = *impl_;
   m.GatherPointers();
+  // Handlers find their widgets by the rectangles; what is drawn is their result.
+  m.Layout(retained_, false, /*record=*/false);
+  m.ProcessPointers();
   m.Layout(retained_);
-  // Handlers may show, hide or move widgets: what is drawn is their result.
-  if (m.ProcessPointers()) m.Layout(retained_);
   // This frame's calls become the drawn ones; the last ones' buffer is
   // emptied and kept for the next frame's calls.
   immediate_.swap(m.gui);
@@ -361,7 +380,7 @@ void UIModule::OnSceneUnloading() {
     if (UIElement* e = ref.get()) e->PointerLost();
   impl_->captured.clear();
   impl_->widgets.clear();
-  impl_->laid = false;
+  impl_->laid = impl_->recorded = false;
   impl_->gui.clear();
   impl_->pressActive = false;
   retained_.clear();

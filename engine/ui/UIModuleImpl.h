@@ -71,14 +71,19 @@ struct UIModule::Impl {
 
   std::map<int, Ref<UIElement>> captured;
   std::map<int, Vector2> lastPosition;
-  // Lays out and records the retained widgets into `into`, or leaves it as
-  // the last layout made it when nothing it depends on changed (`force`: redo).
-  void Layout(std::vector<DrawItem>& into, bool force = false);
-  bool laid = false;  // `into` holds a layout made under the values below
-  std::uint64_t laidFields = 0;
+  // Places the retained widgets (their rectangles, `widgets`) and, with
+  // `record`, records them into `into`. Each half is left as it was when
+  // nothing it depends on changed (`force`: redo both). Pointer handling
+  // needs the rectangles only: the drawing is recorded once, after it.
+  void Layout(std::vector<DrawItem>& into, bool force = false, bool record = true);
+  bool laid = false;  // rectangles and `widgets` placed under the values below
+  std::uint64_t laidFields = 0;  // LayoutFields::stamp
   std::vector<std::uint32_t> laidOrder;
+  bool recorded = false;  // `into` holds the drawing of this placement under:
+  std::uint64_t recordedFields = 0;  // InterfaceFields::stamp
   UIElement* HandlerAt(Vector2 p) const;
   bool ProcessPointers();
+  void Place(int screenHeight, int screenWidth);
 
   // Immediate mode.
   std::vector<DrawItem> gui;

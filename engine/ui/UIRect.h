@@ -11,13 +11,17 @@
 
 namespace eng {
 
+// A field that places widgets: a change redoes the rectangles, not only the drawing.
+template <class T>
+using LayoutField = Watched<T, LayoutFields>;
+
 class UIRect : public Component {
  public:
-  UIField<Vector2> anchorMin{Vector2{0.5f, 0.5f}};
-  UIField<Vector2> anchorMax{Vector2{0.5f, 0.5f}};
-  UIField<Vector2> pivot{Vector2{0.5f, 0.5f}};
-  UIField<Vector2> anchoredPosition{Vector2{0, 0}};
-  UIField<Vector2> sizeDelta{Vector2{100, 100}};
+  LayoutField<Vector2> anchorMin{Vector2{0.5f, 0.5f}};
+  LayoutField<Vector2> anchorMax{Vector2{0.5f, 0.5f}};
+  LayoutField<Vector2> pivot{Vector2{0.5f, 0.5f}};
+  LayoutField<Vector2> anchoredPosition{Vector2{0, 0}};
+  LayoutField<Vector2> sizeDelta{Vector2{100, 100}};
 
   // Screen rectangle (pixels, origin top-left) inside `parent` for a screen
   // `screenHeight` pixels tall, `scale` pixels per canvas unit; `localScale`

@@ -134,15 +134,16 @@ struct BulletWorld {
     btVector3 offset, dir;
     float length, radius;
     bool triggers;
+    bool skipOwn;  // the moving body it rides on is left out, as the game leaves out the drone
   };
   std::vector<FrameQuery> queries;
   // A query the game makes from `from` along `dir`, set up while the scene is
   // where the game left it; false when no moving body is `drone`.
   bool AddQuery(const eng::Transform& drone, eng::Vector3 from, eng::Vector3 dir, float length, float radius,
-                bool triggers) {
+                bool triggers, bool skipOwn = false) {
     for (std::size_t i = 0; i < moving.size(); ++i)
       if (movingOf[i] == &drone) {
-        queries.push_back({i, B(from - drone.position()), B(glm::normalize(dir)), length, radius, triggers});
+        queries.push_back({i, B(from - drone.position()), B(glm::normalize(dir)), length, radius, triggers, skipOwn});
         return true;
       }
     return false;
@@ -151,30 +152,35 @@ struct BulletWorld {
   void Query() {
     struct Ray : btCollisionWorld::ClosestRayResultCallback {
       bool triggers;
-      Ray(const btVector3& a, const btVector3& b, bool t) : ClosestRayResultCallback(a, b), triggers(t) {}
+      const btCollisionObject* own;
+      Ray(const btVector3& a, const btVector3& b, bool t, const btCollisionObject* o)
+          : ClosestRayResultCallback(a, b), triggers(t), own(o) {}
       bool needsCollision(btBroadphaseProxy* p) const override {
-        return (triggers || static_cast<btCollisionObject*>(p->m_clientObject)->hasContactResponse()) &&
-               ClosestRayResultCallback::needsCollision(p);
+        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+        return o != own && (triggers || o->hasContactResponse()) && ClosestRayResultCallback::needsCollision(p);
       }
     };
     struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
       bool triggers;
-      Sweep(const btVector3& a, const btVector3& b, bool t) : ClosestConvexResultCallback(a, b), triggers(t) {}
+      const btCollisionObject* own;
+      Sweep(const btVector3& a, const btVector3& b, bool t, const btCollisionObject* o)
+          : ClosestConvexResultCallback(a, b), triggers(t), own(o) {}
       bool needsCollision(btBroadphaseProxy* p) const override {
-        return (triggers || static_cast<btCollisionObject*>(p->m_clientObject)->hasContactResponse()) &&
-               ClosestConvexResultCallback::needsCollision(p);
+        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+        return o != own && (triggers || o->hasContactResponse()) && ClosestConvexResultCallback::needsCollision(p);
       }
     };
     for (const FrameQuery& q : queries) {
       const btVector3 from = moving[q.body]->getWorldTransform().getOrigin() + q.offset;
       const btVector3 to = from + q.dir * q.length;
+      const btCollisionObject* own = q.skipOwn ? moving[q.body] : nullptr;
       if (q.radius <= 0) {
-        Ray cb(from, to, q.triggers);
+        Ray cb(from, to, q.triggers, own);
         world.rayTest(from, to, cb);
         hits += cb.hasHit();
       } else {
         btSphereShape sphere(q.radius);
-        Sweep cb(from, to, q.triggers);
+        Sweep cb(from, to, q.triggers, own);
         world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                               btTransform(btQuaternion::getIdentity(), to), cb);
         hits += cb.hasHit();

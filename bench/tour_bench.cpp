@@ -14,8 +14,13 @@
 //   BM_TourBulletQueries the fair baseline of a frame: that step and the same
 //                       physics queries the game makes every frame through
 //                       the engine, made through Bullet's own calls on the
-//                       same world: the drone's forward and downward probes
-//                       and the chase camera's ray from the drone to its rig.
+//                       same world: the drone's forward and downward probes,
+//                       and the chase camera's sphere sweep (its wall margin)
+//                       from the drone to the camera and its six rays of that
+//                       length along the axes from the camera, none of the
+//                       camera's queries meeting the drone's own body. (Left
+//                       out: the camera's one or two further rays in the few
+//                       frames it starts against a wall or steps off one.)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -103,11 +108,18 @@ void BM_TourBulletQueries(benchmark::State& state) {
     bullet.AddQuery(d, d.TransformPoint({0, -m->down, 0}), -d.up(), kontroller::kDownLength, 0, true);
     for (TourChaseCam* cam : run.engine->world().FindObjectsOfType<TourChaseCam>())
       if (cam->drone.get() == &d) {
-        const eng::Vector3 span = cam->transform().position() - d.position();
-        bullet.AddQuery(d, d.position(), span, glm::length(span), 0, false);
+        // The camera's sweep out from the drone, then its six short rays
+        // along the axes from where the camera ends up.
+        const eng::Transform* lens = cam->view.get();
+        const eng::Vector3 place = (lens ? lens : &cam->transform())->position();
+        const eng::Vector3 span = place - d.position();
+        bullet.AddQuery(d, d.position(), span, glm::length(span), cam->wallMargin, false, true);
+        for (eng::Vector3 axis : {eng::Vector3{1, 0, 0}, eng::Vector3{-1, 0, 0}, eng::Vector3{0, 1, 0},
+                                  eng::Vector3{0, -1, 0}, eng::Vector3{0, 0, 1}, eng::Vector3{0, 0, -1}})
+          bullet.AddQuery(d, place, axis, cam->wallMargin, 0, false, true);
       }
   }
-  if (bullet.queries.size() != 3) {
+  if (bullet.queries.size() != 9) {
     state.SkipWithError("the tour scene has no flying drone with its probes and chase camera");
     return;
   }

@@ -25,7 +25,8 @@ float TourLift::Input() {
 }
 
 void TourLift::Update() {
-  auto* drone = GetComponent<kontroller>();
+  kontroller* drone = drone_.get();
+  if (!drone && (drone = GetComponent<kontroller>())) drone_ = eng::Ref<kontroller>(drone);
   if (drone && !drone->can_play) return;
   const float v = Input();
   if (std::fabs(v) < 0.1f) return;

@@ -4,6 +4,9 @@
 // on-screen "Vertical2" stick move the drone between the floor and ceiling
 // guards while play is on. The drone controller itself never climbs.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class kontroller;
 
 class TourLift : public eng::Component {
  public:
@@ -14,4 +17,7 @@ class TourLift : public eng::Component {
   void Update() override;
   // The climb input of this frame, -1 (down) .. 1 (up).
   static float Input();
+
+ private:
+  eng::Ref<kontroller> drone_;  // the controller beside it, kept from the last look
 };

@@ -1,6 +1,9 @@
 #include "roomtour/kontroller.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -332,13 +335,27 @@ void kontroller::Update() {
   // The glide: left alone, the drone slows every frame and stands still 2 s after the last thrust.
   if (!unn && !app) {
     fwd_bwd_mango += 0.5f * dt;
-    if (auto* body = GetComponent<eng::Rigidbody>())
+    if (auto* body = Body())
       body->velocity = eng::Lerp(body->velocity, Vector3{0, 0, 0}, eng::Mathf::Clamp01(fwd_bwd_mango));
   }
 
-  Turning(dt);
-  ThrustAndTilt(dt);
-  Activity();
+  const Sticks in{eng::Input::GetDeviceAxis("Horizontal"), eng::Input::GetDeviceAxis("Vertical"),
+                  eng::Input::GetVirtualAxis("Vertical")};
+  Turning(dt, in);
+  ThrustAndTilt(dt, in);
+  Activity(in);
+}
+
+eng::Rigidbody* kontroller::Body() {
+  eng::Rigidbody* b = body_.get();
+  if (!b && (b = GetComponent<eng::Rigidbody>())) body_ = eng::Ref<eng::Rigidbody>(b);
+  return b;
+}
+
+eng::AudioSource* kontroller::OwnSound() {
+  eng::AudioSource* a = ownSound_.get();
+  if (!a && (a = GetComponent<eng::AudioSource>())) ownSound_ = eng::Ref<eng::AudioSource>(a);
+  return a;
 }
 
 // ---------------------------------------------------------------- probes
@@ -364,9 +381,9 @@ void kontroller::Probes() {
 
 // ---------------------------------------------------------------- flying
 
-void kontroller::Turning(float dt) {
-  const float h = eng::Input::GetDeviceAxis("Horizontal");
-  auto* body = GetComponent<eng::Rigidbody>();
+void kontroller::Turning(float dt, const Sticks& in) {
+  const float h = in.h;
+  auto* body = Body();
   if (std::fabs(h) <= kDeadZone || !can_play) {
     roto_ambb = 1;
     roto_mango += 0.25f * dt;
@@ -377,20 +394,20 @@ void kontroller::Turning(float dt) {
   roto_mango = 0;
   // The torque fades out over one second of turning and comes back only after a release.
   roto_ambb = eng::Mathf::Clamp(roto_ambb - dt, 0.f, 1.f);
-  if (auto* own = GetComponent<eng::AudioSource>()) own->mute = false;
+  if (auto* own = OwnSound()) own->mute = false;
   if (eng::AudioSource* bg = mcam.get()) bg->volume = kBusyVolume;
   if (body) body->AddTorque(transform().up() * power_taqat * 0.125f * roto_ambb * h);
 }
 
-void kontroller::ThrustAndTilt(float dt) {
-  const float dv = eng::Input::GetDeviceAxis("Vertical");
-  const float ov = eng::Input::GetVirtualAxis("Vertical");
+void kontroller::ThrustAndTilt(float dt, const Sticks& in) {
+  const float dv = in.dv;
+  const float ov = in.ov;
   const bool thrust = std::fabs(dv) > kDeadZone || std::fabs(ov) > kDeadZone;
   const float v = dv + ov;
   Vector3 flat = transform().forward();
   flat.y = 0;  // not renormalised: a tilted drone pushes a little less
-  auto* body = GetComponent<eng::Rigidbody>();
-  auto* own = GetComponent<eng::AudioSource>();
+  auto* body = Body();
+  auto* own = OwnSound();
   auto push = [&] {
     if (own) own->mute = false;
     if (eng::AudioSource* bg = mcam.get()) bg->volume = kBusyVolume;
@@ -424,18 +441,18 @@ void kontroller::ThrustAndTilt(float dt) {
   transform().SetEulerAngles({jhukao_mango, e.y, e.z});
 }
 
-void kontroller::Activity() {
+void kontroller::Activity(const Sticks& in) {
   using eng::Input::GetDeviceAxis;
   using eng::Input::GetKey;
   using eng::Input::GetVirtualAxis;
-  const bool idle = std::fabs(GetDeviceAxis("Vertical") + GetVirtualAxis("Vertical")) < kDeadZone &&
-                    std::fabs(GetDeviceAxis("Horizontal") + GetVirtualAxis("Horizontal")) < kDeadZone &&
+  const bool idle = std::fabs(in.dv + in.ov) < kDeadZone &&
+                    std::fabs(in.h + GetVirtualAxis("Horizontal")) < kDeadZone &&
                     std::fabs(GetDeviceAxis("bty") + GetVirtualAxis("Vertical2")) < kDeadZone &&
                     !GetKey(eng::KeyCode::G) && !GetKey(eng::KeyCode::B) &&
                     !GetKey(eng::KeyCode::JoystickButton0) && !GetKey(eng::KeyCode::JoystickButton1);
   float step = kFlyingSpin;  // per frame
   if (idle) {
-    if (auto* own = GetComponent<eng::AudioSource>()) own->mute = true;
+    if (auto* own = OwnSound()) own->mute = true;
     if (eng::AudioSource* bg = mcam.get()) bg->volume = kIdleVolume;
     step = kIdleSpin;
   } else if (isgo) {
@@ -675,11 +692,37 @@ eng::Routine kontroller::gaib_karo() {
 
 // ---------------------------------------------------------------- heads-up display
 
-std::string kontroller::ClockText(float seconds) {
+namespace {
+
+// A short line of the top bar, written in place: the bar's numbers change
+// every frame, and a string built for each would be an allocation apiece.
+struct Line {
+  char text[48];
+  std::size_t size = 0;
+  Line& operator<<(std::string_view s) {
+    const std::size_t n = std::min(s.size(), sizeof text - size);
+    std::memcpy(text + size, s.data(), n);
+    size += n;
+    return *this;
+  }
+  Line& operator<<(long v) {
+    size = static_cast<std::size_t>(std::to_chars(text + size, text + sizeof text, v).ptr - text);
+    return *this;
+  }
+  std::string_view view() const { return {text, size}; }
+};
+
+Line Clock(float seconds) {
   const int minutes = static_cast<int>(std::floor(seconds / 60));
   const int rest = static_cast<int>(std::floor(std::fmod(seconds, 60.f)));
-  return "0" + std::to_string(minutes) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+  Line l;
+  l << "0" << long{minutes} << (rest < 10 ? ":0" : ":") << long{rest};
+  return l;
 }
+
+}  // namespace
+
+std::string kontroller::ClockText(float seconds) { return std::string(Clock(seconds).view()); }
 
 namespace {
 void Draw(const eng::Rect& r, const eng::Asset<eng::Picture>& p) {
@@ -723,13 +766,13 @@ void kontroller::TopBar() {
   const float t = static_cast<std::size_t>(desi_lvl) < taem.size() ? taem[static_cast<std::size_t>(desi_lvl)] : 0;
   Draw({340, 90, 640, 53}, bgbg);
   Draw({360, 100, 30, 33}, time_bg);
-  eng::GUI::Label({400, 105, 100, 33}, ClockText(t), ls);
+  eng::GUI::Label({400, 105, 100, 33}, Clock(t).view(), ls);
   Draw({500, 100, 33, 33}, power_bg);
-  eng::GUI::Label({543, 105, 100, 33}, std::to_string(std::lround(btry)) + "%", ls);
+  eng::GUI::Label({543, 105, 100, 33}, (Line{} << std::lround(btry) << "%").view(), ls);
   Draw({874, 100, 33, 33}, Health_bg);
-  eng::GUI::Label({908, 105, 100, 33}, std::to_string(eng::Settings::GetInt(tour::kHealthAmount)) + "%", ls);
+  eng::GUI::Label({908, 105, 100, 33}, (Line{} << long{eng::Settings::GetInt(tour::kHealthAmount)} << "%").view(), ls);
   Draw({640, 100, 34, 33}, star_bg);
-  eng::GUI::Label({680, 105, 100, 33}, std::to_string(tstars), ls);
+  eng::GUI::Label({680, 105, 100, 33}, (Line{} << long{tstars}).view(), ls);
   Draw({760, 100, 31, 33}, otp_bg);
   eng::GUI::Label({802, 105, 100, 33}, otp, ls);
   // The prompt blinks half a second on, half off, and only in normal missions.

@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/ui/GUIStyle.h"
 #include "engine/ui/Picture.h"
@@ -153,9 +154,18 @@ class kontroller : public eng::Component {
   void ShowAreas();
   void ShowWantedHighlights();
   void Probes();
-  void Turning(float dt);
-  void ThrustAndTilt(float dt);
-  void Activity();
+  // The frame's stick values, read once: device "Horizontal", device and on-screen "Vertical".
+  struct Sticks {
+    float h, dv, ov;
+  };
+  void Turning(float dt, const Sticks& in);
+  void ThrustAndTilt(float dt, const Sticks& in);
+  void Activity(const Sticks& in);
+  // The drone's own body and sound source, kept from the last look (looked up again once gone).
+  eng::Rigidbody* Body();
+  eng::AudioSource* OwnSound();
+  eng::Ref<eng::Rigidbody> body_;
+  eng::Ref<eng::AudioSource> ownSound_;
   void Stars();  // stars, stored stars, "unlvls", play off and falsi: the common start of both completions
   bool DropInput() const;
   bool CameraInput() const;

@@ -37,9 +37,12 @@ std::filesystem::path Content::PathOf(const std::string& folder, const std::stri
   const fs::path full = (root_ / rel).lexically_normal();
   // Symbolic links inside the content folder could still lead elsewhere.
   std::error_code ec;
-  const fs::path realRoot = fs::weakly_canonical(root_, ec);
+  if (realRoot_.empty()) {
+    realRoot_ = fs::weakly_canonical(root_, ec);
+    if (ec) realRoot_.clear();
+  }
   const fs::path realFull = ec ? fs::path() : fs::weakly_canonical(full, ec);
-  if (ec || !IsWithin(realFull, realRoot))
+  if (ec || !IsWithin(realFull, realRoot_))
     throw ContentError("content name '" + name + "' leads outside the content folder");
   if (onPathOf) onPathOf(full);
   return full;

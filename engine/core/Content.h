@@ -59,6 +59,7 @@ class Content {
   using AnyLoader = std::function<std::shared_ptr<void>(const std::string&, Content&)>;
   static std::map<std::type_index, AnyLoader>& loaders();
   std::filesystem::path root_;
+  mutable std::filesystem::path realRoot_;  // root_ with its links followed, found on first use
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
 };
 

@@ -3,9 +3,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <istream>
+#include <streambuf>
 #include <system_error>
 
 #include "engine/core/Limits.h"
+
+namespace eng {
+struct YamlTreeOf;
+}
+
+// yaml-cpp befriends every as_if; this one only hands the bound check a
+// document's tree, which it walks without building a Node (and sharing the
+// document's memory) for every element it passes.
+template <>
+struct YAML::as_if<eng::YamlTreeOf, void> {
+  static const YAML::detail::node* Of(const YAML::Node& n) { return n.m_pNode; }
+};
 
 namespace eng {
 
@@ -13,23 +27,33 @@ namespace {
 
 // Counts the nodes a walk of the document visits, aliases once per use, and
 // stops at the bound: a few repeated aliases can stand for billions of nodes.
-void CheckBounds(const YAML::Node& n, std::size_t& budget, int depth) {
+void CheckBounds(const YAML::detail::node* n, std::size_t& budget, int depth) {
   if (budget == 0)
     throw YamlTrouble{0, "it expands to more than " + std::to_string(limits::kSceneNodes) +
                              " YAML nodes (repeated aliases?)"};
   --budget;
-  if (!n.IsSequence() && !n.IsMap()) return;
+  if (!n || !n->is_defined()) return;
+  const YAML::NodeType::value type = n->type();
+  if (type != YAML::NodeType::Sequence && type != YAML::NodeType::Map) return;
   if (depth >= limits::kSceneDepth)
-    throw YamlTrouble{n.Mark().line + 1, "it nests deeper than " + std::to_string(limits::kSceneDepth) + " levels"};
-  for (auto it = n.begin(); it != n.end(); ++it) {
-    if (n.IsMap()) {
+    throw YamlTrouble{n->mark().line + 1, "it nests deeper than " + std::to_string(limits::kSceneDepth) + " levels"};
+  for (auto it = n->begin(); it != n->end(); ++it) {
+    if (type == YAML::NodeType::Map) {
       CheckBounds(it->first, budget, depth + 1);
       CheckBounds(it->second, budget, depth + 1);
     } else {
-      CheckBounds(*it, budget, depth + 1);
+      CheckBounds(it->pNode, budget, depth + 1);
     }
   }
 }
+
+// The text as a stream, without a copy.
+struct TextBuffer : std::streambuf {
+  explicit TextBuffer(std::string_view text) {
+    char* b = const_cast<char*>(text.data());  // only ever read
+    setg(b, b, b + text.size());
+  }
+};
 
 }  // namespace
 
@@ -38,12 +62,14 @@ YAML::Node ParseYaml(std::string_view text) {
     throw YamlTrouble{0, "the file is larger than " + std::to_string(limits::kSceneFileBytes >> 20) + " MiB"};
   YAML::Node doc;
   try {
-    doc = YAML::Load(std::string(limits::WithoutByteOrderMark(text)));
+    TextBuffer buffer(limits::WithoutByteOrderMark(text));
+    std::istream in(&buffer);
+    doc = YAML::Load(in);
   } catch (const YAML::Exception& e) {  // also nesting beyond the parser's own limit
     throw YamlTrouble{e.mark.line >= 0 ? e.mark.line + 1 : 0, "malformed YAML: " + limits::Quoted(e.msg)};
   }
   std::size_t budget = limits::kSceneNodes;
-  CheckBounds(doc, budget, 0);
+  CheckBounds(YAML::as_if<YamlTreeOf, void>::Of(doc), budget, 0);
   return doc;
 }
 

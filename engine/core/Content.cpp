@@ -35,15 +35,35 @@ std::filesystem::path Content::PathOf(const std::string& folder, const std::stri
     if (part == "..") throw ContentError("content name '" + name + "' must not climb out of the content folder");
 
   const fs::path full = (root_ / rel).lexically_normal();
-  // Symbolic links inside the content folder could still lead elsewhere.
+  // Symbolic links inside the content folder could still lead elsewhere. With
+  // no link among the parts below the folder (the common case, told by one
+  // lstat a part) the path cannot leave it; a link sends it to the full check.
   std::error_code ec;
-  if (realRoot_.empty()) {
-    realRoot_ = fs::weakly_canonical(root_, ec);
-    if (ec) realRoot_.clear();
+  bool linked = false;
+  fs::path at = root_;
+  for (const auto& part : rel.lexically_normal()) {
+    if (part.empty()) continue;
+    at /= part;
+    const fs::file_status st = fs::symlink_status(at, ec);
+    if (st.type() == fs::file_type::not_found) {  // nothing further can be a link
+      ec.clear();
+      break;
+    }
+    if (ec || fs::is_symlink(st)) {  // a part that cannot be looked at gets the full check too
+      ec.clear();
+      linked = true;
+      break;
+    }
   }
-  const fs::path realFull = ec ? fs::path() : fs::weakly_canonical(full, ec);
-  if (ec || !IsWithin(realFull, realRoot_))
-    throw ContentError("content name '" + name + "' leads outside the content folder");
+  if (linked) {
+    if (realRoot_.empty()) {
+      realRoot_ = fs::weakly_canonical(root_, ec);
+      if (ec) realRoot_.clear();
+    }
+    const fs::path realFull = ec ? fs::path() : fs::weakly_canonical(full, ec);
+    if (ec || !IsWithin(realFull, realRoot_))
+      throw ContentError("content name '" + name + "' leads outside the content folder");
+  }
   if (onPathOf) onPathOf(full);
   return full;
 }

@@ -97,8 +97,15 @@ TEST_F(LoaderTest, ContentPathThroughALinkOutOfTheFolderIsRefused) {
   fs::create_directories(dir / "outside");
   std::ofstream(dir / "outside" / "secret.txt") << "secret\n";
   fs::create_directory_symlink(dir / "outside", dir / "content" / "notes" / "link");
+  std::ofstream(dir / "outside" / "away.txt") << "away\n";
+  fs::create_symlink(dir / "outside" / "away.txt", dir / "content" / "notes" / "away.txt");
+  fs::create_directories(dir / "content" / "notes" / "inner");
+  fs::create_directory_symlink(dir / "content" / "notes" / "inner", dir / "content" / "notes" / "near");
   Content c(dir / "content");
   EXPECT_THROW(c.PathOf("notes", "link/secret.txt"), ContentError);
+  EXPECT_THROW(c.PathOf("notes", "away.txt"), ContentError) << "a linked file, not only a folder";
   EXPECT_NO_THROW(c.PathOf("notes", "plain.txt"));
+  EXPECT_NO_THROW(c.PathOf("notes", "near/plain.txt")) << "a link that stays inside";
+  EXPECT_NO_THROW(c.PathOf("notes", "missing/deeper/plain.txt"));
   fs::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -47,7 +48,9 @@ inline void NoLeave() {}
 // its world pose and scaled size, dynamic where the scene gives it a body.
 // Tuned (the fair baseline): as the engine tunes its own world,
 // forceUpdateAllAabbs off, static colliders merged into one compound for
-// solids and one for triggers, asleep, the same no-op profiler hooks.
+// solids and one for triggers, asleep, the same no-op profiler hooks, and
+// bodies built as the engine builds them (no motion state, no gyroscopic
+// term, the same friction, sleeping thresholds, damping and factors).
 struct BulletWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -87,12 +90,37 @@ struct BulletWorld {
         batch[c->isTrigger ? 1 : 0]->addChildShape(pose, shapes.back().get());
         continue;
       }
-      motions.push_back(std::make_unique<btDefaultMotionState>(pose));
       const float mass = rb && !rb->isKinematic ? rb->mass : 0.f;
       btVector3 inertia(0, 0, 0);
       if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
-      btRigidBody::btRigidBodyConstructionInfo info(mass, motions.back().get(), shapes.back().get(), inertia);
+      // Tuned, a body is built as the engine builds its own: no motion state
+      // (the pose is read off the body), the same friction and sleeping
+      // thresholds, no gyroscopic term, the rigid body's drag as damping and
+      // its frozen axes as factors.
+      if (!tuned) motions.push_back(std::make_unique<btDefaultMotionState>(pose));
+      btRigidBody::btRigidBodyConstructionInfo info(mass, tuned ? nullptr : motions.back().get(),
+                                                    shapes.back().get(), inertia);
+      if (tuned) {
+        info.m_startWorldTransform = pose;
+        info.m_friction = 0.6f;
+        info.m_linearSleepingThreshold = info.m_angularSleepingThreshold = 0.1f;
+      }
       auto body = std::make_unique<btRigidBody>(info);
+      if (tuned) {
+        body->setFlags(rb && !rb->useGravity ? BT_DISABLE_WORLD_GRAVITY : 0);
+        if (rb) {
+          const auto damping = [this](float drag) {
+            return drag <= 0.f ? 0.f : std::clamp(1.f - std::pow(1.f + drag * this->dt, -1.f / this->dt), 0.f, 1.f);
+          };
+          body->setDamping(damping(rb->drag), damping(rb->angularDrag));
+          namespace C = eng::RigidbodyConstraints;
+          const int f = rb->constraints | (rb->freezeRotation ? C::FreezeRotation : 0);
+          body->setLinearFactor(btVector3(f & C::FreezePositionX ? 0 : 1, f & C::FreezePositionY ? 0 : 1,
+                                          f & C::FreezePositionZ ? 0 : 1));
+          body->setAngularFactor(btVector3(f & C::FreezeRotationX ? 0 : 1, f & C::FreezeRotationY ? 0 : 1,
+                                           f & C::FreezeRotationZ ? 0 : 1));
+        }
+      }
       if (c->isTrigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       if (rb && rb->isKinematic) {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -25,6 +25,11 @@
 //                          solids and one for triggers, asleep, the same
 //                          no-op profiler hooks), the drone's body given a
 //                          velocity every step as the flying drone is.
+//                          Fair to the baseline too: its bodies are built
+//                          as the engine builds them, with no motion state,
+//                          no gyroscopic term, the rigid body's damping and
+//                          factors (the engine's bodies carry none of the
+//                          work those cost).
 //   BM_MissionBulletQueries the fair baseline of a flying frame: the tuned
 //                          world's step and the same physics queries the
 //                          game makes every frame through the engine, made

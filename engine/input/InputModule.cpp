@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -550,8 +551,13 @@ float InputModule::DefValue(const AxisDef& d, int i, bool raw) const {
 // ---------------------------------------------------------------- reading
 
 InputModule::Named* InputModule::Lookup(std::string_view name, bool report) {
+  Recent& r = recent_[((reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size()) % recent_.size()];
+  if (r.key && r.data == name.data() && r.size == name.size() && std::string_view(*r.key) == name) return r.named;
   auto it = named_.find(name);
-  if (it != named_.end()) return &it->second;
+  if (it != named_.end()) {
+    r = Recent{name.data(), name.size(), &it->first, &it->second};
+    return &it->second;
+  }
   if (report) {
     // One report per name, so a per-frame read does not flood the log.
     Named& n = named_[std::string(name)];

@@ -179,6 +179,16 @@ class InputModule : public Module {
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, Named, NameHash, std::equal_to<>> named_;
+  // Most names come from the same string every frame (a literal, a field):
+  // the last answer for a string's address and length is kept, and taken
+  // again when the name there still reads the same.
+  struct Recent {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    const std::string* key = nullptr;
+    Named* named = nullptr;
+  };
+  std::array<Recent, 16> recent_{};
   std::vector<Named*> pressedVirtual_;  // names whose virtual down or up is set this frame
 
   std::array<bool, static_cast<int>(KeyCode::Count)> held_{}, down_{}, up_{};

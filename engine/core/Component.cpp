@@ -28,6 +28,11 @@ const TypeInfo* Component::typeInfo() const {
   return type_;
 }
 
+unsigned char Component::LookUpHandlers() const {
+  const TypeInfo* t = typeInfo();
+  return static_cast<unsigned char>(t ? t->handlers : kHandlersAll);
+}
+
 static World& W() { return Engine::current().world(); }
 
 void Component::Invoke(const std::string& method, float delay) {

@@ -79,6 +79,11 @@ class Component : public Object {
   bool CallMethod(const std::string& method, const std::any& arg = {});
 
   const TypeInfo* typeInfo() const;
+  // Engine-internal: the physics handlers its type defines (TypeInfo::handlers), kept at hand.
+  unsigned physicsHandlers() const {
+    if (handlers_ == kHandlersUnknown) handlers_ = LookUpHandlers();
+    return handlers_;
+  }
 
   template <class T>
   T* GetComponent() const;
@@ -92,6 +97,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool live_ = false;           // takes part in the frame: started, enabled, on an active object
+  static constexpr unsigned char kHandlersUnknown = 0xff;
+  mutable unsigned char handlers_ = kHandlersUnknown;
+  unsigned char LookUpHandlers() const;
   const TypeInfo* type_ = nullptr;
   std::uint64_t seq_ = 0;       // order of addition to its world: the order of every step
 };

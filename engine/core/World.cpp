@@ -538,22 +538,28 @@ template <class F>
 void World::RunStep(StepList& list, const char* step, F&& call) {
   auto take = [&list](std::uint64_t after) {
     list.live.clear();
+    list.liveSeq.clear();
     auto it = std::upper_bound(list.all.begin(), list.all.end(), after,
                                [](std::uint64_t seq, const Component* c) { return seq < c->seq_; });
     for (; it != list.all.end(); ++it)
-      if ((*it)->live_) list.live.push_back(*it);
+      if ((*it)->live_) {
+        list.live.push_back(*it);
+        list.liveSeq.push_back((*it)->seq_);
+      }
   };
   if (list.stamp != structure::stamp) {
     take(0);
     list.stamp = structure::stamp;
   }
   bool partial = false;
+  // Every change of a component's liveness changes the shape (RefreshLive),
+  // and the list is taken again after any call that changed it: each one
+  // met here is live without a look at it.
   for (std::size_t k = 0; k < list.live.size(); ++k) {
-    // Components lie all over the heap: ask for the one after next ahead.
-    if (k + 2 < list.live.size()) __builtin_prefetch(list.live[k + 2]);
+    // Components lie all over the heap: ask for one a few ahead.
+    if (k + 4 < list.live.size()) __builtin_prefetch(list.live[k + 4]);
     Component* c = list.live[k];
-    if (!c->live_) continue;
-    const std::uint64_t seq = c->seq_;
+    const std::uint64_t seq = list.liveSeq[k];
     Guarded(*c, step, [&] { call(c); });
     if (list.stamp != structure::stamp) {
       take(seq);

@@ -149,9 +149,12 @@ class World {
   // the live ones among them. Most listed components sleep on hidden
   // objects; a frame walks only the live list, rebuilt when the scene's
   // shape (structure::stamp) changes, also while the step runs.
+  // While the shape is the one `live` was taken under, every component on it
+  // is live: a frame touches a component only to call it.
   struct StepList {
     std::vector<Component*> all;
     std::vector<Component*> live;
+    std::vector<std::uint64_t> liveSeq;  // seq_ of each of `live`
     std::uint64_t stamp = 0;  // of `live`; 0: to be rebuilt
   };
   StepList updates_, lateUpdates_, fixedUpdates_, onGUIs_;

@@ -152,8 +152,7 @@ void PhysicsModule::Impl::Deliver(const Event& e) {
       std::vector<std::shared_ptr<Component>> more;
       std::size_t n = 0;
       for (const auto& comp : go->components()) {
-        const TypeInfo* ti = comp->typeInfo();
-        if (ti && !(ti->handlers & (1u << handler))) continue;
+        if (!(comp->physicsHandlers() & (1u << handler))) continue;
         if (n < std::size(few)) few[n] = comp;
         else more.push_back(comp);
         ++n;

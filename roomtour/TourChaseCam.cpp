@@ -1,6 +1,7 @@
 #include "roomtour/TourChaseCam.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Registry.h"
@@ -33,15 +34,21 @@ eng::Vector3 TourChaseCam::Desired(int mode) const {
 
 namespace {
 
-// The nearest solid along the ray that is not the drone or what hangs under it.
-bool SolidAlong(eng::Vector3 from, eng::Vector3 dir, float length, const eng::Transform& drone, float& at) {
-  for (const eng::RaycastHit& h :
-       eng::Physics::RaycastAll(from, dir, length, eng::Physics::AllLayers, eng::QueryTriggerInteraction::Ignore))
+// The nearest of a ray's hits (nearest first) that is not the drone or what hangs under it.
+bool FirstSolid(const std::vector<eng::RaycastHit>& hits, const eng::Transform& drone, float& at) {
+  for (const eng::RaycastHit& h : hits)
     if (!h.collider->transform().IsChildOf(drone)) {
       at = h.distance;
       return true;
     }
   return false;
+}
+
+// The nearest solid along the ray that is not the drone or what hangs under it.
+bool SolidAlong(eng::Vector3 from, eng::Vector3 dir, float length, const eng::Transform& drone, float& at) {
+  return FirstSolid(
+      eng::Physics::RaycastAll(from, dir, length, eng::Physics::AllLayers, eng::QueryTriggerInteraction::Ignore),
+      drone, at);
 }
 
 }  // namespace
@@ -70,10 +77,14 @@ eng::Vector3 TourChaseCam::Clear(eng::Vector3 from, eng::Vector3 to) const {
   }
   // Walls beside the camera, which the line from the drone runs along rather
   // than into (the drone flying close to a wall): the camera steps off them.
+  // The six rays go out in one query: they share one pass over the world.
   static const eng::Vector3 kAxes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  std::array<std::vector<eng::RaycastHit>, std::size(kAxes)> around;
+  eng::Physics::RaycastAllFrom(at, kAxes, wallMargin, around, eng::Physics::AllLayers,
+                               eng::QueryTriggerInteraction::Ignore);
   eng::Vector3 push{0, 0, 0};
-  for (const eng::Vector3& axis : kAxes)
-    if (SolidAlong(at, axis, wallMargin, *d, wall)) push -= axis * (wallMargin - wall);
+  for (std::size_t i = 0; i < std::size(kAxes); ++i)
+    if (FirstSolid(around[i], *d, wall)) push -= kAxes[i] * (wallMargin - wall);
   // Across the line of sight only: how far back the camera may be was settled above, and
   // a drone close to a wall behind it must not end up with the camera in front of it.
   push -= dir * glm::dot(push, dir);

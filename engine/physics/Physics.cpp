@@ -33,6 +33,12 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
   return m ? m->RaycastAll(origin, direction, maxDistance, layerMask, q) : std::vector<RaycastHit>{};
 }
 
+void RaycastAllFrom(Vector3 origin, std::span<const Vector3> directions, float maxDistance,
+                    std::span<std::vector<RaycastHit>> out, int layerMask, QueryTriggerInteraction q) {
+  if (auto* m = ActiveModule()) return m->RaycastAllFrom(origin, directions, maxDistance, out, layerMask, q);
+  for (auto& o : out) o.clear();
+}
+
 bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, QueryTriggerInteraction q) {
   auto* m = ActiveModule();
   return m && m->Raycast(start, end - start, &hit, glm::length(end - start), layerMask, q);

@@ -7,6 +7,7 @@
 // starts inside a collider does not hit that collider.
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity, in
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
                                    int layerMask = AllLayers,
                                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+// RaycastAll along each of several directions from one origin, in one pass
+// over the world: out[i] is cleared and gets what RaycastAll(origin,
+// directions[i], ...) returns (hits at the same distance may come in either
+// order). Directions past the end of `out` are not cast.
+void RaycastAllFrom(Vector3 origin, std::span<const Vector3> directions, float maxDistance,
+                    std::span<std::vector<RaycastHit>> out, int layerMask = AllLayers,
+                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 // Whether anything lies between two points; the hit is the one nearest start.
 bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask = AllLayers,
               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);

@@ -251,6 +251,7 @@ struct PhysicsModule::Impl {
   // until the next call.
   const std::vector<int>& MembersIn(const Batch& b, const btVector3& lo, const btVector3& hi);
   btNodeStack treeStack;
+  btNodeStack broadStack;  // for walks of the broadphase's own trees, which meet batches on the way
   std::vector<int> membersIn;
   static constexpr std::size_t kLinearBatch = 128;  // batches up to this size are searched by one pass
   void UnbuildBatch(Batch& b);
@@ -361,10 +362,18 @@ struct PhysicsModule::Impl {
     Vector3 normal;
   };
   static void SetRay(btBroadphaseRayCallback& r, const btVector3& from, const btVector3& to);
+  // One object's answer to a ray; `near`: the batch members found for a box
+  // around this ray and others (null: found for this ray alone).
   template <class Cb>
   void RayObject(btCollisionObject& obj, const btBroadphaseRayCallback& ray, const btTransform& from,
-                 const btTransform& to, Cb& cb);
+                 const btTransform& to, Cb& cb, const std::vector<int>* near = nullptr);
+  struct RayCollect;
   std::vector<RawHit> RayHits(Vector3 origin, Vector3 dir, float length, int layerMask, bool hitTriggers, bool all);
+  // RayHits of all hits for n unit directions from one origin, in one walk of the broadphase; out[i] for dirs[i].
+  void RayHitsFrom(Vector3 origin, const Vector3* dirs, std::size_t n, float length, int layerMask, bool hitTriggers,
+                   std::vector<RawHit>* out);
+  // Hits nearest first, one per collider (all), or the nearest alone.
+  static std::vector<RawHit> Settle(std::vector<RawHit> hits, bool all);
 };
 
 }  // namespace eng

@@ -63,7 +63,7 @@ void PhysicsModule::Impl::SetRay(btBroadphaseRayCallback& r, const btVector3& fr
 
 template <class Cb>
 void PhysicsModule::Impl::RayObject(btCollisionObject& obj, const btBroadphaseRayCallback& ray, const btTransform& from,
-               const btTransform& to, Cb& cb) {
+               const btTransform& to, Cb& cb, const std::vector<int>* near) {
   auto* tag = static_cast<const Owner*>(obj.getUserPointer());
   if (tag && tag->coll) {
     if (tag->coll->exact) return cb.Exact(*tag->coll);
@@ -90,7 +90,8 @@ void PhysicsModule::Impl::RayObject(btCollisionObject& obj, const btBroadphaseRa
       const float sl[3] = {std::min(ax, float(b.x())), std::min(ay, float(b.y())), std::min(az, float(b.z()))};
       const float sh[3] = {std::max(ax, float(b.x())), std::max(ay, float(b.y())), std::max(az, float(b.z()))};
       const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
-      for (int i : MembersIn(batch, btVector3(sl[0], sl[1], sl[2]) - pad, btVector3(sh[0], sh[1], sh[2]) + pad)) {
+      // Members found for a wider box (several rays at once) pass the same tests below.
+      for (int i : near ? *near : MembersIn(batch, btVector3(sl[0], sl[1], sl[2]) - pad, btVector3(sh[0], sh[1], sh[2]) + pad)) {
         const Batch::Bounds& bb = batch.bounds[std::size_t(i)];
         if (bb.lo[0] > sh[0] || bb.hi[0] < sl[0] || bb.lo[1] > sh[1] || bb.hi[1] < sl[1] || bb.lo[2] > sh[2] ||
             bb.hi[2] < sl[2])
@@ -108,49 +109,52 @@ void PhysicsModule::Impl::RayObject(btCollisionObject& obj, const btBroadphaseRa
   btCollisionWorld::rayTestSingle(from, to, &obj, obj.getCollisionShape(), obj.getWorldTransform(), cb);
 }
 
+// The hits of one ray: exact geometry answered at once, and what Bullet
+// finds for shapes without exact geometry (meshes, hulls).
+struct PhysicsModule::Impl::RayCollect : btCollisionWorld::RayResultCallback {
+  Impl* impl;
+  int mask;
+  bool triggers, all;
+  float length;
+  Vector3 origin, dir;
+  std::vector<RawHit> hits;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderSlot* cs = impl->Resolve(r.m_collisionObject, index);
+    if (!cs || !impl->Accepts(*cs, mask, triggers)) return m_closestHitFraction;
+    bool exactHit;
+    float t;
+    Vector3 normal;
+    btScalar fraction = r.m_hitFraction;
+    if (impl->ExactRay(*cs, origin, dir, length, exactHit, t, normal)) {
+      if (!exactHit) return m_closestHitFraction;
+      fraction = t / length;
+    } else {
+      if (r.m_hitFraction * length < 1e-4f && impl->Contains(*cs, origin)) return m_closestHitFraction;
+      normal = G(normalInWorld ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+    }
+    Add(cs, float(fraction), normal);
+    m_collisionObject = r.m_collisionObject;
+    return m_closestHitFraction;
+  }
+  void Add(ColliderSlot* cs, float fraction, Vector3 normal) {
+    hits.push_back(RawHit{cs, fraction, normal});
+    if (!all && fraction < m_closestHitFraction) m_closestHitFraction = fraction;
+  }
+  // Exact geometry answers without Bullet's convex cast.
+  void Exact(ColliderSlot& cs) {
+    if (!impl->Accepts(cs, mask, triggers)) return;
+    bool hit;
+    float t;
+    Vector3 normal;
+    impl->ExactRay(cs, origin, dir, length, hit, t, normal);
+    if (hit) Add(&cs, t / length, normal);
+  }
+};
+
 std::vector<PhysicsModule::Impl::RawHit> PhysicsModule::Impl::RayHits(Vector3 origin, Vector3 dir, float length, int layerMask, bool hitTriggers, bool all) {
-  // What Bullet finds for shapes without exact geometry (meshes, hulls).
-  struct Cb : btCollisionWorld::RayResultCallback {
-    Impl* impl;
-    int mask;
-    bool triggers, all;
-    float length;
-    Vector3 origin, dir;
-    std::vector<RawHit> hits;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-      int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      ColliderSlot* cs = impl->Resolve(r.m_collisionObject, index);
-      if (!cs || !impl->Accepts(*cs, mask, triggers)) return m_closestHitFraction;
-      bool exactHit;
-      float t;
-      Vector3 normal;
-      btScalar fraction = r.m_hitFraction;
-      if (impl->ExactRay(*cs, origin, dir, length, exactHit, t, normal)) {
-        if (!exactHit) return m_closestHitFraction;
-        fraction = t / length;
-      } else {
-        if (r.m_hitFraction * length < 1e-4f && impl->Contains(*cs, origin)) return m_closestHitFraction;
-        normal = G(normalInWorld ? r.m_hitNormalLocal
-                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
-      }
-      Add(cs, float(fraction), normal);
-      m_collisionObject = r.m_collisionObject;
-      return m_closestHitFraction;
-    }
-    void Add(ColliderSlot* cs, float fraction, Vector3 normal) {
-      hits.push_back(RawHit{cs, fraction, normal});
-      if (!all && fraction < m_closestHitFraction) m_closestHitFraction = fraction;
-    }
-    // Exact geometry answers without Bullet's convex cast.
-    void Exact(ColliderSlot& cs) {
-      if (!impl->Accepts(cs, mask, triggers)) return;
-      bool hit;
-      float t;
-      Vector3 normal;
-      impl->ExactRay(cs, origin, dir, length, hit, t, normal);
-      if (hit) Add(&cs, t / length, normal);
-    }
-  } cb;
+  RayCollect cb;
   cb.impl = this, cb.mask = layerMask, cb.triggers = hitTriggers, cb.all = all, cb.length = length,
   cb.origin = origin, cb.dir = dir;
   // The broadphase finds the objects whose bounds the ray crosses; colliders
@@ -159,7 +163,7 @@ std::vector<PhysicsModule::Impl::RawHit> PhysicsModule::Impl::RayHits(Vector3 or
   // rest goes through Bullet's ray test of one object.
   struct Walk : btBroadphaseRayCallback {
     Impl* impl;
-    Cb* cb;
+    RayCollect* cb;
     btTransform from, to;
     bool process(const btBroadphaseProxy* proxy) override {
       if (cb->m_closestHitFraction == btScalar(0)) return false;
@@ -174,20 +178,88 @@ std::vector<PhysicsModule::Impl::RawHit> PhysicsModule::Impl::RayHits(Vector3 or
   walk.from = btTransform(btQuaternion::getIdentity(), from);
   walk.to = btTransform(btQuaternion::getIdentity(), to);
   broadphase.rayTest(from, to, walk);
-  auto& hits = cb.hits;
+  return Settle(std::move(cb.hits), all);
+}
+
+std::vector<PhysicsModule::Impl::RawHit> PhysicsModule::Impl::Settle(std::vector<RawHit> hits, bool all) {
   std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
   // One hit per collider, and none on a collider the ray starts in. A ray
   // meets a handful of colliders: a scan of what is kept beats a hash set
   // (and its allocations) on every query.
   if (!all) {
     if (hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
-    return std::move(hits);
+    return hits;
   }
   std::vector<RawHit> out;
   out.reserve(hits.size());
   for (auto& h : hits)
     if (std::none_of(out.begin(), out.end(), [&](const RawHit& o) { return o.cs == h.cs; })) out.push_back(h);
   return out;
+}
+
+void PhysicsModule::Impl::RayHitsFrom(Vector3 origin, const Vector3* dirs, std::size_t n, float length, int layerMask,
+                                      bool hitTriggers, std::vector<RawHit>* out) {
+  // Each ray as RayHits makes it, with its own hits.
+  struct Ray : btBroadphaseRayCallback {
+    bool process(const btBroadphaseProxy*) override { return true; }
+    btVector3 at;
+    btTransform from, to;
+    RayCollect cb;
+  };
+  std::vector<Ray> rays(n);
+  const btVector3 from = B(origin);
+  btVector3 lo = from, hi = from;
+  btVector3 memberLo = from, memberHi = from;
+  for (std::size_t i = 0; i < n; ++i) {
+    Ray& r = rays[i];
+    r.cb.impl = this, r.cb.mask = layerMask, r.cb.triggers = hitTriggers, r.cb.all = true, r.cb.length = length,
+    r.cb.origin = origin, r.cb.dir = dirs[i];
+    const btVector3 to = B(origin + dirs[i] * length);
+    SetRay(r, from, to);
+    r.at = from;
+    r.from = btTransform(btQuaternion::getIdentity(), from);
+    r.to = btTransform(btQuaternion::getIdentity(), to);
+    lo.setMin(to), hi.setMax(to);
+    // The box RayObject asks a batch for, per ray.
+    const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
+    btVector3 sl = from, sh = from;
+    sl.setMin(to), sh.setMax(to);
+    memberLo.setMin(sl - pad), memberHi.setMax(sh + pad);
+  }
+  // One walk of the broadphase for all of them: every object in the box
+  // around the rays, then for each ray the test Bullet's own ray walk makes on
+  // the same bounds, so each ray meets what it would have met alone. The box
+  // is a little wider than the rays, so that rounding cannot leave out what
+  // a ray's test would let in.
+  struct Walk : btDbvt::ICollide {
+    Impl* impl;
+    std::vector<Ray>* rays;
+    btVector3 memberLo, memberHi;
+    std::vector<int> near;
+    void Process(const btDbvtNode* leaf) override {
+      auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+      auto& obj = *static_cast<btCollisionObject*>(proxy->m_clientObject);
+      auto* tag = static_cast<const Owner*>(obj.getUserPointer());
+      const std::vector<int>* members = nullptr;
+      for (Batch& b : impl->batches)
+        if (tag && tag == &b.tag) {
+          near = impl->MembersIn(b, memberLo, memberHi);
+          members = &near;
+        }
+      btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+      for (Ray& r : *rays) {
+        btScalar tmin = 1;
+        if (!btRayAabb2(r.at, r.m_rayDirectionInverse, r.m_signs, bounds, tmin, 0, r.m_lambda_max)) continue;
+        if (r.cb.m_closestHitFraction == btScalar(0) || !r.cb.needsCollision(proxy)) continue;
+        impl->RayObject(obj, r, r.from, r.to, r.cb, members);
+      }
+    }
+  } walk;
+  walk.impl = this, walk.rays = &rays, walk.memberLo = memberLo, walk.memberHi = memberHi;
+  const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
+  for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, broadStack, walk);
+  for (std::size_t i = 0; i < n; ++i) out[i] = Settle(std::move(rays[i].cb.hits), true);
 }
 
 static bool HitTriggers(const PhysicsModule& m, QueryTriggerInteraction q) {
@@ -225,6 +297,31 @@ std::vector<RaycastHit> PhysicsModule::RaycastAll(Vector3 origin, Vector3 direct
     out.push_back(Impl::MakeHit(*h.cs, origin + direction * d, h.normal, d));
   }
   return out;
+}
+
+void PhysicsModule::RaycastAllFrom(Vector3 origin, std::span<const Vector3> directions, float maxDistance,
+                                   std::span<std::vector<RaycastHit>> out, int layerMask, QueryTriggerInteraction q) {
+  const std::size_t n = std::min(directions.size(), out.size());
+  for (auto& o : out) o.clear();
+  // The rays that would not be cast alone are left out.
+  std::vector<Vector3> dirs;
+  std::vector<std::size_t> of;
+  float length = maxDistance;
+  for (std::size_t i = 0; i < n; ++i) {
+    Vector3 d = directions[i];
+    float l = maxDistance;
+    if (!NormalizeRay(d, l)) continue;
+    dirs.push_back(d), of.push_back(i), length = l;
+  }
+  if (dirs.empty()) return;
+  impl_->SyncScene();
+  std::vector<std::vector<Impl::RawHit>> hits(dirs.size());
+  impl_->RayHitsFrom(origin, dirs.data(), dirs.size(), length, layerMask, HitTriggers(*this, q), hits.data());
+  for (std::size_t k = 0; k < dirs.size(); ++k)
+    for (auto& h : hits[k]) {
+      float d = h.fraction * length;
+      out[of[k]].push_back(Impl::MakeHit(*h.cs, origin + dirs[k] * d, h.normal, d));
+    }
 }
 
 bool PhysicsModule::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,

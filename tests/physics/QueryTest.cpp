@@ -248,3 +248,63 @@ TEST_F(PhysicsTest, RaysThroughStillCollidersMeetTheirTrueShape) {
   EXPECT_EQ(all[1].name(), "diamond");
   EXPECT_EQ(all[2].name(), "ball");
 }
+
+// Several rays from one point in one query meet exactly what each meets
+// alone: the same colliders in the same order, at the same distances, points
+// and normals; through a static batch big enough to be searched by its tree,
+// turned and round shapes, triggers, a body of two colliders and a body moved
+// by script since the last step; a ray starting inside a box leaves it out,
+// and a direction of no length casts nothing.
+TEST_F(PhysicsTest, RaysFromOnePointMeetWhatEachMeetsAlone) {
+  int n = 0;
+  for (int x = -3; x <= 3; ++x)
+    for (int y = -2; y <= 2; ++y)
+      for (int z = -2; z <= 2; ++z) {
+        if (x == 0 && y == 0 && z == 0) continue;
+        auto* b = Object("still" + std::to_string(n++), {x * 1.3f, y * 1.1f + 0.05f * x, z * 1.2f});
+        if (n % 3 == 0) b->transform().SetRotation(Euler({10.f * x, 20.f * z, 0}));
+        if (n % 5 == 0) b->AddComponent<SphereCollider>()->radius = 0.3f;
+        else Box(b, {0.4f + 0.05f * float(n % 4), 0.5f, 0.45f});
+      }
+  ASSERT_GT(n, 128) << "the batch must be big enough for its tree";
+  Box(Object("volume", {0.6f, 0.2f, 0.5f}), {0.3f, 0.3f, 0.3f}, true);
+  auto* carrier = Object("carrier", {-0.4f, 0.6f, -0.5f});
+  Body(carrier, false, true);
+  Box(carrier, {0.2f, 0.2f, 0.2f});
+  Box(Object("carried", {-0.4f, 0.9f, -0.5f}, &carrier->transform()), {0.1f, 0.1f, 0.1f});
+  auto* mover = Object("mover", {5, 5, 5});
+  Body(mover, false);
+  Box(mover, {0.3f, 0.3f, 0.3f});
+  Step();
+  mover->transform().SetPosition({0.2f, -0.6f, 0.4f});  // moved by script, not yet stepped
+
+  const std::vector<Vector3> dirs = {{1, 0, 0},  {-1, 0, 0},    {0, 1, 0},      {0, -1, 0}, {0, 0, 1},
+                                     {0, 0, -1}, {1, 1, 0.5f},  {-0.3f, 1, -2}, {0, 0, 0},  {2, -1, 1}};
+  const Vector3 inside{0, 0, 0};
+  Box(Object("shell box", inside), {0.3f, 0.3f, 0.3f});
+  int hits = 0;
+  for (Vector3 origin : {inside, Vector3{0.1f, 0.3f, -0.2f}, Vector3{-0.6f, -0.5f, 0.55f}})
+    for (QueryTriggerInteraction q : {QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Ignore})
+      for (float length : {0.5f, 3.f, Physics::Infinity}) {
+        std::vector<std::vector<RaycastHit>> together(dirs.size(), std::vector<RaycastHit>(1));
+        Physics::RaycastAllFrom(origin, dirs, length, together, Physics::AllLayers, q);
+        for (std::size_t i = 0; i < dirs.size(); ++i) {
+          const auto alone = Physics::RaycastAll(origin, dirs[i], length, Physics::AllLayers, q);
+          const std::string at = "ray " + std::to_string(i) + " from " + std::to_string(origin.x) + " length " +
+                                 std::to_string(length);
+          ASSERT_EQ(together[i].size(), alone.size()) << at;
+          for (std::size_t k = 0; k < alone.size(); ++k) {
+            EXPECT_EQ(together[i][k].collider, alone[k].collider) << at << " hit " << k;
+            EXPECT_EQ(together[i][k].distance, alone[k].distance) << at << " hit " << k;
+            EXPECT_EQ(together[i][k].point, alone[k].point) << at << " hit " << k;
+            EXPECT_EQ(together[i][k].normal, alone[k].normal) << at << " hit " << k;
+            EXPECT_EQ(together[i][k].rigidbody, alone[k].rigidbody) << at << " hit " << k;
+          }
+          hits += static_cast<int>(alone.size());
+          if (origin == inside)
+            for (const RaycastHit& h : together[i]) EXPECT_NE(h.name(), "shell box") << at;
+        }
+        EXPECT_TRUE(together[8].empty()) << "no direction, no ray";
+      }
+  EXPECT_GT(hits, 100) << "the rays must meet things for the comparison to mean anything";
+}

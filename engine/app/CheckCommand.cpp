@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneCheck.h"
+#include "engine/ui/Picture.h"
 
 namespace eng::app {
 
@@ -30,6 +31,11 @@ int RunCheckCommand(const std::vector<std::string>& scenes, const std::string& c
   std::size_t faults = 0;
   for (const std::string& scene : names) {
     auto found = CheckScene(engine, scene);
+    // A picture's pixels wait for its first draw; the check decodes those the
+    // scene brought in, so that damaged data shows here and not in a game.
+    engine.content().ForEachLoaded<Picture>([&](const std::string&, const Picture& p) {
+      if (std::string why = p.DecodeNow(); !why.empty()) found.push_back(SceneFault{scene, "-", "-", "-", why});
+    });
     for (const SceneFault& f : found) out << f.Format() << "\n";
     faults += found.size();
   }

@@ -54,6 +54,12 @@ class Content {
     return std::static_pointer_cast<T>(p);
   }
   void ClearCache() { cache_.clear(); }
+  // Calls fn(name, content) on each piece of content of type T loaded so far.
+  template <class T, class F>
+  void ForEachLoaded(F&& fn) const {
+    for (const auto& [key, p] : cache_)
+      if (key.first == std::type_index(typeid(T))) fn(key.second, *static_cast<const T*>(p.get()));
+  }
 
  private:
   using AnyLoader = std::function<std::shared_ptr<void>(const std::string&, Content&)>;

@@ -110,20 +110,25 @@ std::shared_ptr<Picture> LoadPanel(const std::filesystem::path& file, const std:
 
 }  // namespace
 
-const std::vector<std::uint8_t>& Picture::Pixels() const {
-  if (png.empty()) return pixels;
+std::string Picture::DecodeNow() const {
+  if (png.empty()) return {};
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
-  if (data && w == width && h == height) {
+  std::string why;
+  if (data && w == width && h == height)
     pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-  } else {
-    // Drawn as a flat panel from now on; said once.
-    Log::Write(pngFile + ": not a readable PNG (" + (data ? "its size changed" : stbi_failure_reason()) + ")",
-               Log::Level::Error);
-  }
+  else
+    why = pngFile + ": not a readable PNG (" + (data ? "its size changed" : stbi_failure_reason()) + ")";
   stbi_image_free(data);
   png.clear();
   png.shrink_to_fit();
+  return why;
+}
+
+const std::vector<std::uint8_t>& Picture::Pixels() const {
+  // Drawn as a flat panel from then on; said once.
+  if (!png.empty())
+    if (const std::string why = DecodeNow(); !why.empty()) Log::Write(why, Log::Level::Error);
   return pixels;
 }
 

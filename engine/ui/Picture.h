@@ -48,6 +48,9 @@ struct Picture {
   // decodes). A PNG whose data turns out damaged logs an error naming its file
   // and has no pixels from then on.
   const std::vector<std::uint8_t>& Pixels() const;
+  // Decodes a PNG not decoded yet, now; returns what is wrong with it, empty
+  // when it read or there was nothing left to decode.
+  std::string DecodeNow() const;
 
   // A flat panel made in code.
   static std::shared_ptr<Picture> Solid(int width, int height, Color color, std::string text = {});

@@ -28,4 +28,21 @@ TEST(CheckCommand, ExitCodeAndLinesFollowTheFaults) {
   EXPECT_EQ(err.str(), "dronehouse check: 1 fault in 2 scenes\n");
 }
 
+TEST(CheckCommand, APictureWhoseDataIsDamagedIsAFaultOfTheSceneThatUsesIt) {
+  TempDir dir("dh-checkpng");
+  std::filesystem::create_directories(dir.path / "scenes");
+  std::filesystem::create_directories(dir.path / "pictures");
+  // A PNG's signature and a 2x2 header, then nothing: it loads, it cannot be drawn.
+  const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                0,    0,   0,   2,   0,    0,    0,    2,    8, 6, 0, 0,  0,   0x72, 0xb6, 0x0d, 0x24};
+  std::ofstream(dir.path / "pictures" / "cut.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(head), sizeof head);
+  std::ofstream(dir.path / "scenes" / "Menu.yaml")
+      << "objects:\n  - name: Logo\n    components:\n      - type: Image\n        sprite: cut\n";
+  std::ostringstream out, err;
+  EXPECT_EQ(eng::app::RunCheckCommand({"Menu"}, dir.path.string(), out, err), 1);
+  EXPECT_NE(out.str().find("Menu:-:-:-: "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("cut.png: not a readable PNG"), std::string::npos) << out.str();
+}
+
 }  // namespace

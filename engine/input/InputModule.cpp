@@ -297,9 +297,11 @@ void InputModule::OnPhase(Phase p) {
   lastFrame_ = CurrentFrame();
   BeginFrame();
 
-  auto ends = std::move(deferredEnds_);
-  deferredEnds_.clear();
-  for (auto& e : ends) ApplyTouch(e);
+  // Taken by a swap with an empty buffer kept for it, so that neither list
+  // is given back and asked for again every frame.
+  endsTaken_.swap(deferredEnds_);
+  for (auto& e : endsTaken_) ApplyTouch(e);
+  endsTaken_.clear();
 
   // On-screen controls stage their values every frame: the two buffers take
   // turns, so neither is given back and asked for again.
@@ -319,9 +321,9 @@ void InputModule::OnPhase(Phase p) {
     if (e.kind == K::Call || e.kind == K::Press || e.kind == K::Quit) dispatch.push_back(std::move(e));
     else Apply(e);
   };
-  auto queued = std::move(queue_);
-  queue_.clear();
-  for (auto& e : queued) take(std::move(e));
+  queueTaken_.swap(queue_);
+  for (auto& e : queueTaken_) take(std::move(e));
+  queueTaken_.clear();
   while (next_ < timeline_.size() && timeline_[next_].frame <= lastFrame_) take(timeline_[next_++].event);
 
   SmoothAxes(engine_.clock().unscaledDeltaTime);
@@ -551,7 +553,9 @@ float InputModule::DefValue(const AxisDef& d, int i, bool raw) const {
 // ---------------------------------------------------------------- reading
 
 InputModule::Named* InputModule::Lookup(std::string_view name, bool report) {
-  Recent& r = recent_[((reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size()) % recent_.size()];
+  // Names often lie side by side (literals): a multiplicative hash spreads them.
+  const std::uint64_t key = reinterpret_cast<std::uintptr_t>(name.data()) + name.size();
+  Recent& r = recent_[(key * 0x9E3779B97F4A7C15ull) >> 60];
   if (r.key && r.data == name.data() && r.size == name.size() && std::string_view(*r.key) == name) return r.named;
   auto it = named_.find(name);
   if (it != named_.end()) {

@@ -188,7 +188,7 @@ class InputModule : public Module {
     const std::string* key = nullptr;
     Named* named = nullptr;
   };
-  std::array<Recent, 16> recent_{};
+  std::array<Recent, 16> recent_{};  // 16: Lookup takes the top four bits of a hash
   std::vector<Named*> pressedVirtual_;  // names whose virtual down or up is set this frame
 
   std::array<bool, static_cast<int>(KeyCode::Count)> held_{}, down_{}, up_{};
@@ -203,6 +203,7 @@ class InputModule : public Module {
   std::vector<Touch> touches_;
   std::vector<int> beganThisFrame_;      // fingers that touched down this frame
   std::vector<InputEvent> deferredEnds_;  // an end in the frame its touch began waits a frame
+  std::vector<InputEvent> endsTaken_, queueTaken_;  // the ones being applied (empty between phases)
 
   std::vector<InputEvent> queue_;  // device events since the last Input phase
   std::vector<Staged> staged_;     // virtual values since the last Input phase

@@ -150,7 +150,7 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
       age.push_back(k * kShotFrames);
     }
   }
-  for (auto _ : state) {
+  auto frame = [&] {
     for (int i = 0; i < n; ++i) {
       btRigidBody& b = *planes[i];
       btTransform t = b.getWorldTransform();
@@ -176,7 +176,12 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
       world.updateSingleAabb(&o);
     }
     world.stepSimulation(kDt, 0, kDt);
-  }
+  };
+  // As many frames before timing as the engine's side: the broadphase tree
+  // Bullet builds as the objects come in is poor for a long line of them,
+  // and it improves it a little every step.
+  for (int f = 0; f < kWarmUp; ++f) frame();
+  for (auto _ : state) frame();
   state.counters["rounds"] = double(rounds.size()) / double(n);
   state.counters["bodies"] = double(planes.size() + rounds.size());
   for (auto& b : planes) world.removeRigidBody(b.get());

@@ -15,7 +15,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <map>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -58,7 +60,8 @@ inline bool Near(const btTransform& a, const btTransform& b) {
 }
 
 struct Part {
-  std::unique_ptr<btCollisionShape> shape;
+  // Boxes, spheres and capsules of the same size share one (see Impl::Shared).
+  std::shared_ptr<btCollisionShape> shape;
   btTransform local;  // in the collider's unscaled frame
   // Exact geometry for ray tests: Bullet's convex ray cast stops up to a
   // millimetre short, too coarse for a four-centimetre pick ray.
@@ -270,6 +273,15 @@ struct PhysicsModule::Impl {
   static Vector3 ScaleOf(const ColliderSlot& cs) { return glm::abs(cs.t->lossyScale()); }
   static bool SameShape(const ColliderSlot& cs, Vector3 scale);
   void BuildShape(ColliderSlot& cs);
+  // One Bullet shape for every box, sphere or capsule of the same size (the
+  // rounds of a gun): what each step reads of it stays in the cache, where a
+  // thousand copies would each be fetched. Known by kind (box 0, sphere 1,
+  // capsule 2 + axis) and the bits of its sizes.
+  using ShapeId = std::array<std::uint32_t, 4>;
+  std::map<ShapeId, std::weak_ptr<btCollisionShape>> shapes;
+  std::size_t shapesSwept = 0;  // the table's size at its last sweep of gone shapes
+  template <class Make>
+  std::shared_ptr<btCollisionShape> Shared(const ShapeId& id, Make&& make);
 
   // --- bodies (PhysicsBodies.cpp) ---------------------------------------------
   void DetachBody(BodySlot& bs);

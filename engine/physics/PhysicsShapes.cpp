@@ -17,6 +17,20 @@ std::unique_ptr<btBoxShape> MakeBox(Vector3 half) {
 
 }  // namespace
 
+template <class Make>
+std::shared_ptr<btCollisionShape> PhysicsModule::Impl::Shared(const ShapeId& id, Make&& make) {
+  std::weak_ptr<btCollisionShape>& slot = shapes[id];
+  if (auto s = slot.lock()) return s;
+  std::shared_ptr<btCollisionShape> s = make();
+  slot = s;
+  if (shapes.size() >= 2 * shapesSwept + 64) {
+    // Sizes that come and go (a collider resized every frame) leave no trail.
+    std::erase_if(shapes, [](const auto& kv) { return kv.second.expired(); });
+    shapesSwept = shapes.size();
+  }
+  return s;
+}
+
 bool PhysicsModule::Impl::SameShape(const ColliderSlot& cs, Vector3 scale) {
   const ShapeKey& k = cs.key;
   if (k.scale != scale || k.forBody != (cs.body != nullptr)) return false;
@@ -53,8 +67,7 @@ void PhysicsModule::Impl::BuildShape(ColliderSlot& cs) {
   ShapeKey k;
   k.scale = scale;
   k.forBody = cs.body != nullptr;
-  auto add = [&](std::unique_ptr<btCollisionShape> s, Vector3 offset, Quaternion rot = Identity()) -> Part& {
-    s->setUserPointer(&cs);
+  auto add = [&](std::shared_ptr<btCollisionShape> s, Vector3 offset, Quaternion rot = Identity()) -> Part& {
     Part part;
     part.shape = std::move(s);
     part.local = Pose(offset, rot);
@@ -62,8 +75,9 @@ void PhysicsModule::Impl::BuildShape(ColliderSlot& cs) {
     return cs.parts.back();
   };
   auto addBox = [&](Vector3 half, Vector3 offset, Quaternion rot = Identity()) {
-    auto box = MakeBox(half);
-    Vector3 h = G(box->getHalfExtentsWithMargin());
+    half = glm::max(glm::abs(half), Vector3(1e-4f));
+    auto box = Shared({0, Bits(half.x), Bits(half.y), Bits(half.z)}, [&] { return MakeBox(half); });
+    Vector3 h = G(static_cast<const btBoxShape&>(*box).getHalfExtentsWithMargin());
     Part& p = add(std::move(box), offset, rot);
     p.kind = Part::Box;
     p.half = h;
@@ -74,7 +88,8 @@ void PhysicsModule::Impl::BuildShape(ColliderSlot& cs) {
   } else if (auto* s = dynamic_cast<const SphereCollider*>(cs.c)) {
     k.type = 1, k.center = s->center.get(), k.radius = s->radius.get();
     float r = std::max(1e-4f, std::fabs(s->radius.get()) * MaxAbs(scale));
-    Part& part = add(std::make_unique<btSphereShape>(r), s->center.get() * scale);
+    Part& part = add(Shared({1, Bits(r), 0, 0}, [&] { return std::make_unique<btSphereShape>(r); }),
+                     s->center.get() * scale);
     part.kind = Part::Sphere;
     part.radius = r;
   } else if (auto* p = dynamic_cast<const CapsuleCollider*>(cs.c)) {
@@ -86,10 +101,11 @@ void PhysicsModule::Impl::BuildShape(ColliderSlot& cs) {
       if (i != axis) across = std::max(across, scale[i]);
     float r = std::max(1e-4f, std::fabs(p->radius.get()) * across);
     float cyl = std::max(0.f, std::fabs(p->height.get()) * scale[axis] - 2.f * r);
-    std::unique_ptr<btCollisionShape> shape;
-    if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-    else if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, cyl);
-    else shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+    auto shape = Shared({std::uint32_t(2 + axis), Bits(r), Bits(cyl), 0}, [&]() -> std::unique_ptr<btCollisionShape> {
+      if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+      if (axis == 1) return std::make_unique<btCapsuleShape>(r, cyl);
+      return std::make_unique<btCapsuleShapeZ>(r, cyl);
+    });
     Part& part = add(std::move(shape), p->center.get() * scale);
     part.kind = Part::Capsule;
     part.radius = r;

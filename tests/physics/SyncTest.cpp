@@ -185,3 +185,25 @@ TEST_F(PhysicsTest, CollidersAddedAtRunTimeFindTheirOwnerAlone) {
   EXPECT_NEAR(Ahead(y), 3.5f, 1e-3f);
   EXPECT_EQ(physics->colliderCount(), 4);
 }
+
+// Colliders of one size share their Bullet shape: a change to one of them
+// leaves the others as they were.
+TEST_F(PhysicsTest, AChangeToOneOfTheSameSizedCollidersLeavesTheOthers) {
+  std::vector<SphereCollider*> balls;
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 3; ++i) {
+    balls.push_back(Object("ball", {0, float(i) * 3, 5})->AddComponent<SphereCollider>());
+    boxes.push_back(Box(Object("box", {0, 20 + float(i) * 3, 5})));
+  }
+  Step();
+  balls[1]->radius = 1.f;
+  boxes[1]->size = {3, 3, 3};
+  boxes[2]->transform().SetLocalScale({1, 1, 4});
+  Step();
+  EXPECT_NEAR(Ahead(0), 4.5f, 1e-4f);
+  EXPECT_NEAR(Ahead(3), 4.f, 1e-4f);
+  EXPECT_NEAR(Ahead(6), 4.5f, 1e-4f);
+  EXPECT_NEAR(Ahead(20), 4.5f, 1e-4f);
+  EXPECT_NEAR(Ahead(23), 3.5f, 1e-4f);
+  EXPECT_NEAR(Ahead(26), 3.f, 1e-4f);
+}

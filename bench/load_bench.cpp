@@ -3,19 +3,21 @@
 //   BM_SceneLoad / BM_SceneYamlParse  a scene loaded again into a program that
 //       has loaded it before (read, parse, objects and components made, fields
 //       set, references wired, Awake and OnEnable run), against yaml-cpp's
-//       YAML::LoadFile of the scene file alone. Fair because a scene switch or
-//       reload does exactly this: the engine keeps its world's prefab
-//       templates, materials and pictures across scenes, so the scene file is
-//       the only file such a load reads (and the only one parsed here). The
-//       scene is emptied between loads, outside the timing.
+//       YAML::LoadFile of the scene file alone. Fair because reloading a scene
+//       (a level restarted, Engine::ReloadScene) does exactly this: the world
+//       keeps its prefab templates and the content cache its materials,
+//       pictures and sounds, so the scene file is the only file such a load
+//       reads, and the only one parsed here. The scene is emptied between
+//       loads, outside the timing.
 //   BM_SceneFirstLoad / BM_SceneFirstYamlParse  the same scene as the first
 //       load of a fresh program (nothing cached: every prefab, material and
-//       drawn picture is read and parsed, PNG pictures decoded), against
-//       YAML::LoadFile of every YAML file that load reads, once each: the scene
-//       and the content files the loader looked up, listed from a traced first
-//       load (Content::onPathOf) before the timing. PNG decoding has no
-//       counterpart in the baseline. The engine is made and destroyed outside
-//       the timing.
+//       drawn picture read and parsed, sounds read, PNG pictures read and their
+//       headers checked; their pixels wait for a first draw, which a headless
+//       load never makes), against YAML::LoadFile of every YAML file that load
+//       reads, once each: the scene and each YAML content file the loader looked
+//       up, listed from a traced first load (Content::onPathOf) before the
+//       timing. The PNG and sound reads have no counterpart in the baseline.
+//       The engine is made and destroyed outside the timing.
 //   BM_StartToFirstFrame / BM_StartHelp  the game's program started headless
 //       and stopped after its first frame (--headless --frames 1), against
 //       the same program printing its --help, both from a fresh process.

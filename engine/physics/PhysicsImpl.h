@@ -381,7 +381,9 @@ struct PhysicsModule::Impl {
                  const btTransform& to, Cb& cb, const std::vector<int>* near = nullptr);
   struct RayCollect;
   std::vector<RawHit> RayHits(Vector3 origin, Vector3 dir, float length, int layerMask, bool hitTriggers, bool all);
-  // RayHits of all hits for n unit directions from one origin, in one walk of the broadphase; out[i] for dirs[i].
+  // RayHits of all hits for up to kRaysAtOnce unit directions from one
+  // origin, in one walk of the broadphase; out[i] for dirs[i].
+  static constexpr std::size_t kRaysAtOnce = 8;
   void RayHitsFrom(Vector3 origin, const Vector3* dirs, std::size_t n, float length, int layerMask, bool hitTriggers,
                    std::vector<RawHit>* out);
   // Hits nearest first, one per collider (all), or the nearest alone.

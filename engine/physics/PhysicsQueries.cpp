@@ -199,14 +199,17 @@ std::vector<PhysicsModule::Impl::RawHit> PhysicsModule::Impl::Settle(std::vector
 
 void PhysicsModule::Impl::RayHitsFrom(Vector3 origin, const Vector3* dirs, std::size_t n, float length, int layerMask,
                                       bool hitTriggers, std::vector<RawHit>* out) {
-  // Each ray as RayHits makes it, with its own hits.
+  // Each ray as RayHits makes it, with its own hits; set up in full below
+  // (an empty constructor: no clearing of what is written anyway).
   struct Ray : btBroadphaseRayCallback {
+    Ray() {}
     bool process(const btBroadphaseProxy*) override { return true; }
     btVector3 at;
     btTransform from, to;
     RayCollect cb;
   };
-  std::vector<Ray> rays(n);
+  Ray rays[kRaysAtOnce];
+  n = std::min(n, kRaysAtOnce);
   const btVector3 from = B(origin);
   btVector3 lo = from, hi = from;
   btVector3 memberLo = from, memberHi = from;
@@ -233,7 +236,8 @@ void PhysicsModule::Impl::RayHitsFrom(Vector3 origin, const Vector3* dirs, std::
   // a ray's test would let in.
   struct Walk : btDbvt::ICollide {
     Impl* impl;
-    std::vector<Ray>* rays;
+    Ray* rays;
+    std::size_t n;
     btVector3 memberLo, memberHi;
     std::vector<int> near;
     void Process(const btDbvtNode* leaf) override {
@@ -247,15 +251,15 @@ void PhysicsModule::Impl::RayHitsFrom(Vector3 origin, const Vector3* dirs, std::
           members = &near;
         }
       btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-      for (Ray& r : *rays) {
+      for (Ray* r = rays; r != rays + n; ++r) {
         btScalar tmin = 1;
-        if (!btRayAabb2(r.at, r.m_rayDirectionInverse, r.m_signs, bounds, tmin, 0, r.m_lambda_max)) continue;
-        if (r.cb.m_closestHitFraction == btScalar(0) || !r.cb.needsCollision(proxy)) continue;
-        impl->RayObject(obj, r, r.from, r.to, r.cb, members);
+        if (!btRayAabb2(r->at, r->m_rayDirectionInverse, r->m_signs, bounds, tmin, 0, r->m_lambda_max)) continue;
+        if (r->cb.m_closestHitFraction == btScalar(0) || !r->cb.needsCollision(proxy)) continue;
+        impl->RayObject(obj, *r, r->from, r->to, r->cb, members);
       }
     }
   } walk;
-  walk.impl = this, walk.rays = &rays, walk.memberLo = memberLo, walk.memberHi = memberHi;
+  walk.impl = this, walk.rays = rays, walk.n = n, walk.memberLo = memberLo, walk.memberHi = memberHi;
   const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
   const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
   for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, broadStack, walk);
@@ -303,25 +307,29 @@ void PhysicsModule::RaycastAllFrom(Vector3 origin, std::span<const Vector3> dire
                                    std::span<std::vector<RaycastHit>> out, int layerMask, QueryTriggerInteraction q) {
   const std::size_t n = std::min(directions.size(), out.size());
   for (auto& o : out) o.clear();
-  // The rays that would not be cast alone are left out.
-  std::vector<Vector3> dirs;
-  std::vector<std::size_t> of;
-  float length = maxDistance;
-  for (std::size_t i = 0; i < n; ++i) {
-    Vector3 d = directions[i];
-    float l = maxDistance;
-    if (!NormalizeRay(d, l)) continue;
-    dirs.push_back(d), of.push_back(i), length = l;
-  }
-  if (dirs.empty()) return;
-  impl_->SyncScene();
-  std::vector<std::vector<Impl::RawHit>> hits(dirs.size());
-  impl_->RayHitsFrom(origin, dirs.data(), dirs.size(), length, layerMask, HitTriggers(*this, q), hits.data());
-  for (std::size_t k = 0; k < dirs.size(); ++k)
-    for (auto& h : hits[k]) {
-      float d = h.fraction * length;
-      out[of[k]].push_back(Impl::MakeHit(*h.cs, origin + dirs[k] * d, h.normal, d));
+  bool synced = false;
+  // A few rays at a time, those that would not be cast alone left out.
+  for (std::size_t next = 0; next < n;) {
+    Vector3 dirs[Impl::kRaysAtOnce];
+    std::size_t of[Impl::kRaysAtOnce];
+    std::size_t k = 0;
+    float length = maxDistance;
+    for (; next < n && k < Impl::kRaysAtOnce; ++next) {
+      Vector3 d = directions[next];
+      float l = maxDistance;
+      if (!NormalizeRay(d, l)) continue;
+      dirs[k] = d, of[k++] = next, length = l;
     }
+    if (k == 0) break;
+    if (!synced) impl_->SyncScene(), synced = true;
+    std::vector<Impl::RawHit> hits[Impl::kRaysAtOnce];
+    impl_->RayHitsFrom(origin, dirs, k, length, layerMask, HitTriggers(*this, q), hits);
+    for (std::size_t i = 0; i < k; ++i)
+      for (auto& h : hits[i]) {
+        float d = h.fraction * length;
+        out[of[i]].push_back(Impl::MakeHit(*h.cs, origin + dirs[i] * d, h.normal, d));
+      }
+  }
 }
 
 bool PhysicsModule::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,

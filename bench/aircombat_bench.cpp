@@ -16,8 +16,11 @@
 // sides, counted as "rounds"), the same shots (every kShotFrames frames,
 // each round moved once in the step it was fired in and returned after
 // kLifeFrames), the same world tuning as the engine's (no forced update of
-// every bound, only moved objects update theirs) and one step per frame.
-// It sets no more than the poses and velocities the engine would set.
+// every bound, only moved objects update theirs), the same kWarmUp frames
+// before timing and one step per frame. It sets no more than the poses and
+// velocities the engine would set, and it reuses a spent round by moving it
+// back to the muzzle, where the engine's pool hides the round (its Bullet
+// object leaves the world) and shows it again (a new one comes in).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 

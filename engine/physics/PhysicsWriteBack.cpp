@@ -4,6 +4,17 @@
 
 namespace eng {
 
+namespace {
+// A world pose set in one change, so the children are marked moved once: the
+// same values as SetPosition and then SetRotation.
+void SetPose(Transform& t, Vector3 p, Quaternion q) {
+  const Transform* parent = t.parent();
+  const Vector3 local = parent ? parent->InverseTransformPoint(p) : p;
+  const Quaternion turn = parent ? glm::inverse(parent->rotation()) * q : q;
+  t.SetLocalPose(&local, &turn, nullptr);
+}
+}  // namespace
+
 void PhysicsModule::Impl::ApplyBodies() {
   for (auto& up : bodies) {
     BodySlot& bs = *up;
@@ -19,8 +30,7 @@ void PhysicsModule::Impl::ApplyBodies() {
       b.setWorldTransform(pose);
       if (!bs.kinematic) b.setInterpolationWorldTransform(pose);
       const std::size_t queued = moved.size();
-      t.SetPosition(pos);
-      t.SetRotation(rot);
+      SetPose(t, pos, rot);
       bs.version = t.version();
       KnownMove(bs, queued);
       b.activate(true);
@@ -97,8 +107,7 @@ void PhysicsModule::Impl::WriteBack() {
     Transform& t = rb.transform();
     const btTransform& w = b.getWorldTransform();
     const std::size_t queued = moved.size();
-    t.SetPosition(G(w.getOrigin()));
-    t.SetRotation(G(w.getRotation()));
+    SetPose(t, G(w.getOrigin()), G(w.getRotation()));
     bs.version = t.version();
     KnownMove(bs, queued);
     rb.velocity = rb.syncedVelocity_ = G(b.getLinearVelocity());

@@ -70,7 +70,7 @@ TEST(SettingsCommand, ResetAsksFirstOrRefusesWithoutATerminal) {
     EXPECT_EQ(rc, c.rc) << c.args.size() << " " << c.answer << err.str();
     RunSettingsCommand({"list"}, dir.path, list, err);
     EXPECT_EQ(list.str().empty(), c.removed) << c.answer;
-    if (c.terminal == false && c.rc == 2) EXPECT_NE(err.str().find("--yes"), std::string::npos) << err.str();
+    if (c.terminal == false && c.rc == 2) { EXPECT_NE(err.str().find("--yes"), std::string::npos) << err.str(); }
   }
 }
 

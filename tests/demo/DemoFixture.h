@@ -92,7 +92,7 @@ class DemoEngine {
     const eng::app::DemoDriver& driver = eng::app::RegisteredDemoDriver();
     EXPECT_TRUE(driver) << "the game registered no demo driver";
     if (!driver) return nullptr;
-    EXPECT_EQ(driver(*engine, eng::app::DemoRequest{level}), "");
+    EXPECT_EQ(driver(*engine, eng::app::DemoRequest{level, {}}), "");
     auto* p = eng::FindObjectOfType<AutoPilot>();
     EXPECT_NE(p, nullptr);
     if (p) p->quitWhenDone = false;

@@ -69,7 +69,7 @@ class MirrorShot : public ::testing::Test {
   void TearDown() override {
     window.reset();
     engine.reset();
-    if (paused_) DH_SYSTEM_ALLOCATIONS_END();
+    if (paused_) { DH_SYSTEM_ALLOCATIONS_END(); }
   }
   eng::World& world() { return engine->world(); }
 

@@ -147,7 +147,7 @@ TEST_F(PickDrop, TheTouchedNameLightsItsTarget) {
     EXPECT_TRUE(RayCastingForDetect::ObjectPicked.empty());
     EXPECT_TRUE(Logged("This Object Having Tag: Untagged"));
     EXPECT_TRUE(Logged(std::string("This Object Having Name: ") + c.name));
-    if (c.shown) EXPECT_TRUE(Obj(c.shown)->activeSelf());
+    if (c.shown) { EXPECT_TRUE(Obj(c.shown)->activeSelf()); }
     for (const auto& h : c.hidden) EXPECT_FALSE(Obj(h)->activeSelf()) << h;
     EXPECT_EQ(manager->FX, c.shown != nullptr);
     EXPECT_EQ(HighlightsShown(), c.shown ? 0 : 18);

@@ -186,7 +186,7 @@ TEST_F(PhysicsTest, SphereCastsTouchTheTrueShapeGrownByTheRadius) {
     EXPECT_EQ(hit.name(), c.name);
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
     // The point is on the shape, the sphere's centre one radius out along the normal.
-    if (c.distance > 0) EXPECT_NEAR(glm::length(c.origin + c.dir * hit.distance - hit.point), r, 1e-4f) << c.name;
+    if (c.distance > 0) { EXPECT_NEAR(glm::length(c.origin + c.dir * hit.distance - hit.point), r, 1e-4f) << c.name; }
     EXPECT_NEAR(glm::length(hit.normal), 1.f, 1e-4f) << c.name;
   }
   RaycastHit hit;
@@ -301,8 +301,9 @@ TEST_F(PhysicsTest, RaysFromOnePointMeetWhatEachMeetsAlone) {
             EXPECT_EQ(together[i][k].rigidbody, alone[k].rigidbody) << at << " hit " << k;
           }
           hits += static_cast<int>(alone.size());
-          if (origin == inside)
+          if (origin == inside) {
             for (const RaycastHit& h : together[i]) EXPECT_NE(h.name(), "shell box") << at;
+          }
         }
         EXPECT_TRUE(together[8].empty()) << "no direction, no ray";
       }

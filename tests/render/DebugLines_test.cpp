@@ -66,7 +66,7 @@ struct DebugLinesTest : ::testing::Test {
     if (render) render->DetachContext();
     window.reset();
     engine.reset();
-    if (paused) DH_SYSTEM_ALLOCATIONS_END();
+    if (paused) { DH_SYSTEM_ALLOCATIONS_END(); }
   }
   // Pixels of the frame's middle row that are mostly red.
   int RedPixelsOnTheMiddleRow() {

@@ -83,7 +83,7 @@ struct GLRenderTest : RenderTest {
     GL::SetInvertCulling(false);
     if (render) render->DetachContext();
     window.reset();
-    if (leakCheckPaused) DH_SYSTEM_ALLOCATIONS_END();
+    if (leakCheckPaused) { DH_SYSTEM_ALLOCATIONS_END(); }
   }
   bool leakCheckPaused = false;
 

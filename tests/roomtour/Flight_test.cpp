@@ -112,7 +112,7 @@ TEST_F(PlayFixture, GlideSlowsEveryFrameAndStopsTwoSecondsAfterTheLastThrust) {
     Step();
     const float now = Speed(*k);
     EXPECT_LT(now, last) << "slower every frame, frame " << frame;
-    if (frame == 50) EXPECT_GT(now, 0.f) << "still gliding a second on";
+    if (frame == 50) { EXPECT_GT(now, 0.f) << "still gliding a second on"; }
     last = now;
     if (now == 0) break;
   }

@@ -189,7 +189,7 @@ TEST_F(TourScreens, GameInPlayAndPausedAreDrawnApartWithNothingOverTheirTexts) {
   // Every kind a mission can ask for, the long ones wrapping onto a second
   // line, stays clear of the health icon beside it.
   std::vector<std::string> kinds = {"plate & apple", "tin & bottle", "3 apples", "candle", "CD"};
-  for (const std::string& group : {"/Areas/Receivers0", "/Areas/Receivers1", "/Areas/Receivers2"})
+  for (const char* group : {"/Areas/Receivers0", "/Areas/Receivers1", "/Areas/Receivers2"})
     for (eng::Transform* r : run->engine->world().FindIncludingInactive(group)->transform().children())
       kinds.push_back(r->gameObject().name().substr(5));
   for (const std::string& kind : kinds) {

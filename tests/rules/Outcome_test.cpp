@@ -263,13 +263,13 @@ TEST_F(Outcome, LeavingAWonMissionUnlocksAndSelectsTheNextLevel) {
       EXPECT_EQ(eng::Settings::GetInt("LevelSelection"), c.levelAfter);
       EXPECT_EQ(eng::Settings::store().All().size(), 2u) << "one lock key and the level, nothing else";
       EXPECT_EQ(engine->sceneName(), "ManuBackUp");
-      if (next && c.level != 17) EXPECT_TRUE(Logged("LevelSelection : " + std::to_string(c.levelAfter)));
+      if (next && c.level != 17) { EXPECT_TRUE(Logged("LevelSelection : " + std::to_string(c.levelAfter))); }
       if (next && c.level == 17) {
         ASSERT_FALSE(eng::Log::captured().empty());
         const std::string& last = eng::Log::captured().front();
         EXPECT_EQ(last.substr(last.size() - 2), "17");
       }
-      if (!next) EXPECT_EQ(eng::Log::captured().size(), 0u);
+      if (!next) { EXPECT_EQ(eng::Log::captured().size(), 0u); }
     }
   }
 }

@@ -269,7 +269,7 @@ TEST_F(Screens, DevelopmentRunShowsThePickRay) {
       return glm::length(l.from - from) < 1e-4f && d.y < 0 && std::fabs(d.x) < 1e-4f && std::fabs(d.z) < 1e-4f;
     });
     EXPECT_EQ(shown, development);
-    if (!development) EXPECT_TRUE(lines.empty());
+    if (!development) { EXPECT_TRUE(lines.empty()); }
     window.reset();
     run.reset();
   }

@@ -13,7 +13,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_textures import N, OUT, Noise, fbm, mix, picture, shade, write_png  # noqa: E402
+from gen_textures import Noise, fbm, mix, picture, shade, write_pictures  # noqa: E402
 
 
 def grass():
@@ -151,9 +151,7 @@ PICTURES = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, fn in PICTURES.items():
-        write_png(os.path.join(OUT, name + ".png"), N, N, fn())
+    write_pictures(PICTURES)
 
 
 if __name__ == "__main__":

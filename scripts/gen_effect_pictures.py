@@ -12,7 +12,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_textures import OUT, Noise, fbm, mix, shade, write_png  # noqa: E402
+from gen_textures import Noise, fbm, mix, shade, write_pictures  # noqa: E402
 
 W, H = 256, 128
 
@@ -48,9 +48,7 @@ PICTURES = {"fx_screen_saver": screen_saver}
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, fn in PICTURES.items():
-        write_png(os.path.join(OUT, name + ".png"), W, H, fn())
+    write_pictures(PICTURES, W, H)
 
 
 if __name__ == "__main__":

@@ -301,10 +301,15 @@ PICTURES = {
 }
 
 
-def main():
+def write_pictures(pictures, width=N, height=N):
+    """Draws each picture of a name -> drawing table and writes it under OUT."""
     os.makedirs(OUT, exist_ok=True)
-    for name, fn in PICTURES.items():
-        write_png(os.path.join(OUT, name + ".png"), N, N, fn())
+    for name, fn in pictures.items():
+        write_png(os.path.join(OUT, name + ".png"), width, height, fn())
+
+
+def main():
+    write_pictures(PICTURES)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "autoplay/DeliveryMenu.h"
+#include "autoplay/LogNumbers.h"
 #include "autoplay/Widgets.h"
 #include "core/Progress.h"
 #include "engine/core/Engine.h"
@@ -26,11 +27,7 @@ namespace {
 using autoplay::DeliveryFlight;
 using autoplay::DeliveryMenu;
 
-std::string Fmt(float v, int decimals = 1) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
+using autoplay::Fmt;
 
 const char* StageName(AutoPilot::Stage s) {
   switch (s) {

@@ -19,6 +19,6 @@ std::string StartDemo(eng::Engine& engine, const eng::app::DemoRequest& request)
   return {};
 }
 
-[[maybe_unused]] const bool registered = eng::app::RegisterDemoDriver(StartDemo);
+[[maybe_unused]] const bool deliveryDemoRegistered = eng::app::RegisterDemoDriver(StartDemo);
 
 }  // namespace

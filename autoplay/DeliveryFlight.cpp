@@ -5,6 +5,7 @@
 
 #include "core/Progress.h"
 #include "engine/core/Engine.h"
+#include "autoplay/LogNumbers.h"
 #include "autoplay/Widgets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Joystick.h"
@@ -17,11 +18,7 @@ namespace autoplay {
 
 namespace {
 
-std::string Fmt(float v, int decimals = 1) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
+using autoplay::Fmt;
 
 std::string Fmt(eng::Vector3 p) { return "(" + Fmt(p.x, 2) + ", " + Fmt(p.y, 2) + ", " + Fmt(p.z, 2) + ")"; }
 

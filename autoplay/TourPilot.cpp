@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "autoplay/LogNumbers.h"
 #include "autoplay/Widgets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
@@ -27,6 +28,8 @@ DH_COMPONENT(TourPilot) {
 }
 
 namespace {
+
+using autoplay::Fmt;
 
 constexpr const char* kMenuScene = "menu";
 constexpr const char* kGameScene = "GamePlay01";
@@ -57,7 +60,7 @@ constexpr int kTurnBreakFrames = 40;
 // Frames over the receiver with no delivery before the pilot gives up.
 constexpr int kOverReceiverLimit = 400;
 
-eng::InputModule* Device() { return eng::Engine::exists() ? eng::Engine::current().Get<eng::InputModule>() : nullptr; }
+eng::InputModule* InputIfRunning() { return eng::Engine::exists() ? eng::Engine::current().Get<eng::InputModule>() : nullptr; }
 
 float Flat(eng::Vector3 a, eng::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -66,12 +69,6 @@ float TopOf(eng::GameObject& go) {
   float y = go.transform().position().y;
   if (auto* box = go.GetComponent<eng::BoxCollider>()) y += box->center->y + box->size->y * 0.5f;
   return y;
-}
-
-std::string Fmt(float v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.1f", v);
-  return b;
 }
 
 }  // namespace
@@ -107,7 +104,7 @@ void TourPilot::Start() {
 }
 
 void TourPilot::Controls(float turn, float thrust, float lift) {
-  eng::InputModule* in = Device();
+  eng::InputModule* in = InputIfRunning();
   if (!in) return;
   in->PadAxis(0, PadFor(turn));
   in->PadAxis(1, -PadFor(thrust));  // a pad's stick reads up as negative
@@ -186,7 +183,7 @@ void TourPilot::MenuStep(menu& m) {
   }
   if (m.ind != menu::kGrid) {
     // Help or the shop: back to the title.
-    if (eng::InputModule* in = Device()) {
+    if (eng::InputModule* in = InputIfRunning()) {
       in->KeyEvent(eng::KeyCode::Escape, true);
       in->KeyEvent(eng::KeyCode::Escape, false);
     }
@@ -373,7 +370,7 @@ void TourPilot::Fly(kontroller& k) {
   }
   if (dropDown_) {
     // The drop key's release: the drop happens on it.
-    if (eng::InputModule* in = Device()) in->KeyEvent(eng::KeyCode::F, false);
+    if (eng::InputModule* in = InputIfRunning()) in->KeyEvent(eng::KeyCode::F, false);
     dropDown_ = false;
     input().Wait(2);
     return;
@@ -396,17 +393,17 @@ void TourPilot::Fly(kontroller& k) {
         return;
       }
       HoldOver(k, w, kPassRadius);
-      if (eng::InputModule* in = Device()) in->PadAxis(3, -PadFor(climb));
+      if (eng::InputModule* in = InputIfRunning()) in->PadAxis(3, -PadFor(climb));
       return;
     }
     // Over the receiver with the item: once it is inside, the drop key.
     const bool over = HoldOver(k, goal->transform().position(), kDropTolerance);
-    if (eng::InputModule* in = Device()) in->PadAxis(3, -PadFor(climb));
+    if (eng::InputModule* in = InputIfRunning()) in->PadAxis(3, -PadFor(climb));
     if (over || Flat(goal->transform().position(), p) < 1.f) {
       if (kontroller::sahi_phenka) {
         Say("drop");
         Release();
-        if (eng::InputModule* in = Device()) in->KeyEvent(eng::KeyCode::F, true);
+        if (eng::InputModule* in = InputIfRunning()) in->KeyEvent(eng::KeyCode::F, true);
         dropDown_ = true;
       } else if (++overFrames_ > kOverReceiverLimit) {
         Fail("the " + carried->name() + " is not taken by " + goal->name());
@@ -437,8 +434,8 @@ void TourPilot::Fly(kontroller& k) {
   }
   if (climbing_) {
     if (gap > 0.6f) climbing_ = false;
-    if (eng::InputModule* in = Device()) in->PadAxis(3, -PadFor(1));
+    if (eng::InputModule* in = InputIfRunning()) in->PadAxis(3, -PadFor(1));
     return;
   }
-  if (eng::InputModule* in = Device()) in->PadAxis(3, -PadFor(lift));
+  if (eng::InputModule* in = InputIfRunning()) in->PadAxis(3, -PadFor(lift));
 }

@@ -29,6 +29,6 @@ bool RegisterAll() {
   return eng::app::RegisterDemoDriver("all", PlanOf(all));
 }
 
-[[maybe_unused]] const bool registered = RegisterAll();
+[[maybe_unused]] const bool wingDemosRegistered = RegisterAll();
 
 }  // namespace

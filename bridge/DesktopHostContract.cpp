@@ -29,6 +29,6 @@ eng::HostContract Describe() {
   return c;
 }
 
-[[maybe_unused]] const bool registered = eng::RegisterHostContract(Describe);
+[[maybe_unused]] const bool contractRegistered = eng::RegisterHostContract(Describe);
 
 }  // namespace

@@ -94,7 +94,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& name, Content& conte
 }
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool clipLoaderRegistered = [] {
   Content::RegisterLoader<AudioClip>(&LoadAudioClip);
   return true;
 }();

@@ -33,26 +33,26 @@ unsigned char Component::LookUpHandlers() const {
   return static_cast<unsigned char>(t ? t->handlers : kHandlersAll);
 }
 
-static World& W() { return Engine::current().world(); }
+static World& RunningWorld() { return Engine::current().world(); }
 
 void Component::Invoke(const std::string& method, float delay) {
-  W().ScheduleInvoke(*this, method, Engine::current().clock().time + delay, 0.f);
+  RunningWorld().ScheduleInvoke(*this, method, Engine::current().clock().time + delay, 0.f);
 }
 
 void Component::InvokeRepeating(const std::string& method, float delay, float interval) {
-  W().ScheduleInvoke(*this, method, Engine::current().clock().time + delay, interval > 0 ? interval : 1e-6f);
+  RunningWorld().ScheduleInvoke(*this, method, Engine::current().clock().time + delay, interval > 0 ? interval : 1e-6f);
 }
 
-void Component::CancelInvoke() { W().CancelInvokes(*this, nullptr); }
-void Component::CancelInvoke(const std::string& method) { W().CancelInvokes(*this, &method); }
-bool Component::IsInvoking(const std::string& method) const { return W().HasInvoke(*this, method); }
+void Component::CancelInvoke() { RunningWorld().CancelInvokes(*this, nullptr); }
+void Component::CancelInvoke(const std::string& method) { RunningWorld().CancelInvokes(*this, &method); }
+bool Component::IsInvoking(const std::string& method) const { return RunningWorld().HasInvoke(*this, method); }
 
 RoutineHandle Component::StartCoroutine(Routine r) {
   auto& c = Engine::current().clock();
-  return W().StartRoutine(*this, std::move(r), c.time, c.unscaledTime);
+  return RunningWorld().StartRoutine(*this, std::move(r), c.time, c.unscaledTime);
 }
-void Component::StopCoroutine(const RoutineHandle& h) { W().StopRoutine(h); }
-void Component::StopAllCoroutines() { W().StopRoutines(*this); }
+void Component::StopCoroutine(const RoutineHandle& h) { RunningWorld().StopRoutine(h); }
+void Component::StopAllCoroutines() { RunningWorld().StopRoutines(*this); }
 
 bool Component::CallMethod(const std::string& method, const std::any& arg) {
   const TypeInfo* t = typeInfo();

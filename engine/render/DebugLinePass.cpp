@@ -11,7 +11,7 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
+constexpr const char* kLineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -22,7 +22,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* kLineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
@@ -47,7 +47,7 @@ GLuint Stage(GLenum kind, const char* source) {
 }  // namespace
 
 bool DebugLinePass::Init() {
-  GLuint vs = Stage(GL_VERTEX_SHADER, kVertex), fs = Stage(GL_FRAGMENT_SHADER, kFragment);
+  GLuint vs = Stage(GL_VERTEX_SHADER, kLineVertex), fs = Stage(GL_FRAGMENT_SHADER, kLineFragment);
   if (vs && fs) {
     program_ = glCreateProgram();
     glAttachShader(program_, vs);

@@ -199,7 +199,7 @@ std::shared_ptr<Material> LoadMaterial(const std::string& name, Content& content
   return m;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool materialLoaderRegistered = [] {
   Content::RegisterLoader<Material>(&LoadMaterial);
   return true;
 }();

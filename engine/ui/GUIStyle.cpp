@@ -117,7 +117,7 @@ std::shared_ptr<GUISkin> LoadGUISkin(const std::string& name, Content& content) 
 }
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool styleLoaderRegistered = [] {
   Content::RegisterLoader<GUIStyle>(&LoadGUIStyle);
   Content::RegisterLoader<GUISkin>(&LoadGUISkin);
   return true;

@@ -142,7 +142,7 @@ std::shared_ptr<Picture> LoadPicture(const std::string& name, Content& content) 
 }
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool pictureLoaderRegistered = [] {
   Content::RegisterLoader<Picture>(&LoadPicture);
   return true;
 }();

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* kScene = R"(objects:
+const char* kHudScene = R"(objects:
   - name: Drone
     tag: Player
     position: [0, -9, 0]
@@ -69,7 +69,7 @@ const char* kScene = R"(objects:
 class HudPrefab : public RulesFixture {
  protected:
   void SetUp() override {
-    LoadMission(kScene);
+    LoadMission(kHudScene);
     Frame();
     ASSERT_TRUE(engine->errors().empty()) << engine->errors().front();
   }

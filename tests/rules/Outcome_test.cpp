@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* kScene = R"(objects:
+const char* kOutcomeScene = R"(objects:
   - name: Ui
     children:
       - name: Fail
@@ -58,7 +58,7 @@ class Outcome : public RulesFixture {
   void SetUp() override { Begin(); }
   // A fresh mission in the playing state, past its start step.
   void Begin() {
-    LoadMission(kScene);
+    LoadMission(kOutcomeScene);
     Set(kPlaying);
     Frame();
     eng::Log::ClearCapture();

@@ -10,12 +10,15 @@
 #include "tests/demo/DemoFixture.h"
 #include "tests/demo/DroneInView.h"
 #include "tests/render/Xvfb.h"
+#include "tests/screens/ShotSize.h"
 
 namespace {
 
 using demo::DemoEngine;
 
-constexpr int kWidth = 640, kHeight = 400, kMoments = 20;
+using shots::kHeight;
+using shots::kWidth;
+constexpr int kMoments = 20;
 
 bool Flying(AutoPilot::Stage s) {
   return s == AutoPilot::Stage::ToObject || s == AutoPilot::Stage::Carry || s == AutoPilot::Stage::Drop;

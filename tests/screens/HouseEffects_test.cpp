@@ -12,13 +12,15 @@
 #include "engine/render/Window.h"
 #include "tests/demo/DemoFixture.h"
 #include "tests/render/Xvfb.h"
+#include "tests/screens/ShotSize.h"
 
 namespace {
 
 using demo::DemoEngine;
 using eng::Vector3;
 
-constexpr int kWidth = 640, kHeight = 400;
+using shots::kHeight;
+using shots::kWidth;
 
 struct Px {
   int r, g, b;

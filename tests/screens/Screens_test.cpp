@@ -16,6 +16,7 @@
 #include "engine/render/Window.h"
 #include "tests/demo/DemoFixture.h"
 #include "tests/render/Xvfb.h"
+#include "tests/screens/ShotSize.h"
 #include "missions/DropButtonScript.h"
 #include "engine/settings/Settings.h"
 
@@ -24,7 +25,8 @@ namespace {
 using demo::DemoEngine;
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 640, kHeight = 400;
+using shots::kHeight;
+using shots::kWidth;
 // Channel difference that counts a pixel as changed.
 constexpr int kChanged = 24;
 

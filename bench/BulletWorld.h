@@ -41,6 +41,11 @@ inline bool IsPlayer(eng::GameObject& go) {
   return false;
 }
 
+inline btTransform Pose(const eng::Transform& t) {
+  const eng::Quaternion q = t.rotation();
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), B(t.position()));
+}
+
 inline void NoZone(const char*) {}
 inline void NoLeave() {}
 
@@ -144,8 +149,21 @@ struct BulletWorld {
         world.addCollisionObject(batchObject[i].get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
       }
   }
-  // The drone pushed as it flies: a velocity set each step.
+  // Where set, the poses the moving body is put at, one a step in turn, as
+  // a script moving the game's body each frame puts it.
+  std::vector<btTransform> path;
+  // The drone pushed as it flies: a velocity set each step, or its pose
+  // from `path`.
   void Fly(int step) {
+    if (!path.empty()) {
+      const btTransform& pose = path[static_cast<std::size_t>(step) % path.size()];
+      for (btRigidBody* b : moving) {
+        b->setWorldTransform(pose);
+        b->setInterpolationWorldTransform(pose);
+        b->activate(true);
+      }
+      return;
+    }
     const float t = static_cast<float>(step) * dt;
     for (btRigidBody* b : moving) {
       b->setLinearVelocity(btVector3(std::cos(t * 1.5708f), 0.4f * std::sin(t * 1.0472f), std::sin(t * 1.5708f)));
@@ -163,20 +181,23 @@ struct BulletWorld {
     float length, radius;
     bool triggers;
     bool skipOwn;  // the moving body it rides on is left out, as the game leaves out the drone
+    float fallbackBelow;  // a sweep stopped nearer than this is followed by a ray taking every hit
   };
   std::vector<FrameQuery> queries;
   // A query the game makes from `from` along `dir`, set up while the scene is
   // where the game left it; false when no moving body is `drone`.
   bool AddQuery(const eng::Transform& drone, eng::Vector3 from, eng::Vector3 dir, float length, float radius,
-                bool triggers, bool skipOwn = false) {
+                bool triggers, bool skipOwn = false, float fallbackBelow = 0) {
     for (std::size_t i = 0; i < moving.size(); ++i)
       if (movingOf[i] == &drone) {
-        queries.push_back({i, B(from - drone.position()), B(glm::normalize(dir)), length, radius, triggers, skipOwn});
+        queries.push_back(
+            {i, B(from - drone.position()), B(glm::normalize(dir)), length, radius, triggers, skipOwn, fallbackBelow});
         return true;
       }
     return false;
   }
   int hits = 0;  // kept so that the queries cannot be left out
+  int fallbacks = 0;
   void Query() {
     struct Ray : btCollisionWorld::ClosestRayResultCallback {
       bool triggers;
@@ -212,7 +233,39 @@ struct BulletWorld {
         world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                               btTransform(btQuaternion::getIdentity(), to), cb);
         hits += cb.hasHit();
+        if (cb.hasHit() && cb.m_closestHitFraction * q.length < q.fallbackBelow) {
+          struct All : btCollisionWorld::AllHitsRayResultCallback {
+            bool triggers;
+            All(const btVector3& a, const btVector3& b, bool t) : AllHitsRayResultCallback(a, b), triggers(t) {}
+            bool needsCollision(btBroadphaseProxy* p) const override {
+              auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+              return (triggers || o->hasContactResponse()) && AllHitsRayResultCallback::needsCollision(p);
+            }
+          };
+          All all(from, to, q.triggers);
+          world.rayTest(from, to, all);
+          hits += all.m_collisionObjects.size();
+          ++fallbacks;
+        }
       }
+    }
+  }
+  // The pairs touching a moving body after a step, read off the step's
+  // manifolds as the game's contact and trigger handlers need them every
+  // step (the flying drone's trigger stays inside what it passes through).
+  int touching = 0;  // kept so that the walk cannot be left out
+  void Touching() {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const bool moves = std::find(moving.begin(), moving.end(), m->getBody0()) != moving.end() ||
+                         std::find(moving.begin(), moving.end(), m->getBody1()) != moving.end();
+      if (!moves) continue;
+      for (int j = 0; j < m->getNumContacts(); ++j)
+        if (m->getContactPoint(j).getDistance() < 0) {
+          ++touching;
+          break;
+        }
     }
   }
   ~BulletWorld() {
@@ -224,18 +277,24 @@ struct BulletWorld {
 
 // The fair baseline's loop: a world tuned as the engine tunes its own, the
 // drone's body pushed every step as the flying drone is; with `queries`, the
-// game's per-frame queries made on it too.
-inline void FlyAndStep(benchmark::State& state, BulletWorld& bullet, float dt, bool queries = false) {
+// game's per-frame queries made on it too; with `contacts`, the pairs
+// touching the drone read after each step.
+inline void FlyAndStep(benchmark::State& state, BulletWorld& bullet, float dt, bool queries = false,
+                       bool contacts = false) {
   int step = 0;
   for (auto _ : state) {
     bullet.Fly(step++);
     bullet.world.stepSimulation(dt, 0, dt);
+    if (contacts) bullet.Touching();
     if (queries) bullet.Query();
   }
   benchmark::DoNotOptimize(bullet.hits);
+  benchmark::DoNotOptimize(bullet.touching);
+  if (contacts) state.counters["touching"] = static_cast<double>(bullet.touching) / static_cast<double>(state.iterations());
   state.counters["bodies"] = static_cast<double>(bullet.bodies.size());
   state.counters["moving"] = static_cast<double>(bullet.moving.size());
   if (queries) state.counters["queries"] = static_cast<double>(bullet.queries.size());
+  if (queries) state.counters["fallbacks"] = static_cast<double>(bullet.fallbacks) / static_cast<double>(state.iterations());
 }
 
 }  // namespace bench

@@ -13,7 +13,11 @@
 //                          states: state:1 the drone flying a fixed input
 //                          timeline (the stick held by the pointer and swept
 //                          round, the altitude slider held and swept, the
-//                          pick ray sweeping the room below), state:0 idle
+//                          pick ray sweeping the room below; every 12 s, one
+//                          whole turn of both sweeps, the drone is put back
+//                          where it started and its battery, health and
+//                          countdown filled, so that it flies round the
+//                          same room all the time), state:0 idle
 //                          (no input, the bodies asleep), state:2 failed (the
 //                          countdown run out, the fail panel up).
 //   BM_MissionBulletStep   one stepSimulation of a plain Bullet world rebuilt
@@ -24,20 +28,33 @@
 //                          static colliders merged into one compound for
 //                          solids and one for triggers, asleep, the same
 //                          no-op profiler hooks), the drone's body given a
-//                          velocity every step as the flying drone is.
+//                          velocity every step.
 //                          Fair to the baseline too: its bodies are built
 //                          as the engine builds them, with no motion state,
 //                          no gyroscopic term, the rigid body's damping and
 //                          factors (the engine's bodies carry none of the
 //                          work those cost).
 //   BM_MissionBulletQueries the fair baseline of a flying frame: the tuned
-//                          world's step and the same physics queries the
+//                          world's step, its drone's body moved each step
+//                          along the path the game's flying drone takes (one
+//                          12 s turn of the timeline, recorded from the game
+//                          first), so that it passes through what the game's
+//                          drone passes through, and the same physics queries the
 //                          game makes every frame through the engine, made
 //                          through Bullet's own calls on the same world: the
 //                          pick ray under the magnet (0.04 long, triggers
 //                          counted) and the follow camera's line-of-sight
 //                          sweep (a sphere of the component's radius from
-//                          the drone back to the camera, triggers left out).
+//                          the drone back to the camera, triggers left out);
+//                          and the pairs touching the drone read off the
+//                          step's manifolds, as the game's trigger handlers
+//                          need them every step (the flying drone passes
+//                          through the furniture's triggers and stays in
+//                          them), and the camera's ray taking every hit where
+//                          its sweep stops too near. Counted in the engine
+//                          over the flying frames: one pick ray, one sweep,
+//                          a fallback ray in some 9 % and a trigger pair in
+//                          some 12 % of them; here about 8 % and 12 %.
 //   BM_MissionPhysicsStep  the physics module's own step (sync, Bullet, write
 //                          back, events), for reference.
 #include <benchmark/benchmark.h>
@@ -69,12 +86,15 @@
 #include "missions/RayCastingForDetect.h"
 #include "missions/BettryScripts.h"
 #include "missions/OnCollisionShow.h"
+#include "missions/JustCheckCollision.h"
 #include "missions/TimeDownTime.h"
 
 namespace {
 
 constexpr float kDt = 0.02f;
 constexpr int kLevel = 1;
+// One whole turn of the flying timeline: three of the stick, two of the slider.
+constexpr int kCycle = 600;
 
 // The program's engine on a settings file of its own, removed afterwards.
 struct MissionRun : bench::ProgramEngine {
@@ -86,13 +106,28 @@ struct MissionRun : bench::ProgramEngine {
   }
 };
 
+// A player who never runs out: battery, both healths and the countdown full.
+void Refill() {
+  BettryScripts::BettryAmount = BettryScripts::kFull;
+  OnCollisionShow::HealthAmount = OnCollisionShow::kFullAmount;
+  JustCheckCollision::HealthCount = JustCheckCollision::kFullHealth;
+  TimeDownTime::m_leftTime = 120;
+}
+
 // The fixed input timeline of a player flying: the pointer holds the
 // on-screen stick and sweeps it round once every 4 s, the altitude slider is
-// held and swept up and down once every 6 s.
+// held (its press handler has run) and swept up and down once every 6 s.
+// Every turn of the timeline the drone is put back where it started and
+// everything is refilled: left alone it drifts out of the house, or its
+// health runs out on the furniture and the mission fails with the stick gone.
 struct Flying {
   eng::InputModule* input = nullptr;
   eng::Joystick* stick = nullptr;
   eng::Slider* slider = nullptr;
+  eng::Transform* drone = nullptr;
+  eng::Rigidbody* body = nullptr;
+  eng::Vector3 start{0};
+  eng::Quaternion startTurn{1, 0, 0, 0};
   eng::Vector2 centre{0, 0};
   float reach = 0;
   int frame = 0;
@@ -100,8 +135,18 @@ struct Flying {
   explicit Flying(eng::Engine& e) : input(e.Get<eng::InputModule>()) {
     if (eng::UIModule* ui = e.Get<eng::UIModule>()) ui->Refresh();
     for (eng::Joystick* j : e.world().FindObjectsOfType<eng::Joystick>()) stick = j;
-    for (SliderUpDown* s : e.world().FindObjectsOfType<SliderUpDown>()) slider = s->Controller.get();
-    if (!input || !stick || !slider) throw std::runtime_error("the mission scene has no stick or altitude slider");
+    for (SliderUpDown* s : e.world().FindObjectsOfType<SliderUpDown>()) {
+      slider = s->Controller.get();
+      s->mouseDn();
+    }
+    if (eng::GameObject* d = eng::FindWithTag("Player")) {
+      drone = &d->transform();
+      body = d->GetComponent<eng::Rigidbody>();
+    }
+    if (!input || !stick || !slider || !drone || !body)
+      throw std::runtime_error("the mission scene has no stick, altitude slider or drone");
+    start = drone->position();
+    startTurn = drone->rotation();
     const eng::Rect r = stick->screenRect();
     centre = r.center();
     reach = 0.4f * std::min(r.width, r.height);
@@ -110,7 +155,13 @@ struct Flying {
   }
   void Pointer(eng::Vector2 p) { input->MouseMove(p.x, static_cast<float>(eng::Screen::height()) - p.y); }
   void Next() {
-    const float t = static_cast<float>(frame++) * kDt;
+    if (frame % kCycle == 0) {
+      drone->SetPosition(start);
+      drone->SetRotation(startTurn);
+      body->velocity = eng::Vector3(0);
+      Refill();
+    }
+    const float t = static_cast<float>(frame++ % kCycle) * kDt;
     Pointer(centre + reach * eng::Vector2(std::cos(t * 1.5708f), std::sin(t * 1.5708f)));
     slider->value = slider->minValue + (slider->maxValue - slider->minValue) * (0.5f + 0.4f * std::sin(t * 1.0472f));
   }
@@ -131,12 +182,10 @@ void BM_MissionFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (flying) flying->Next();
     run.engine->Frame(kDt);
-    // A player flying: the battery, the health and the countdown never run out.
-    if (which != kFailed && ++n == 500) {
+    // Idle, the battery, the health and the countdown never run out either.
+    if (which == kIdle && ++n == kCycle) {
       n = 0;
-      BettryScripts::BettryAmount = BettryScripts::kFull;
-      OnCollisionShow::HealthAmount = OnCollisionShow::kFullAmount;
-      TimeDownTime::m_leftTime = 120;
+      Refill();
     }
   }
   state.counters["objects"] = static_cast<double>(run.engine->world().objectCount());
@@ -176,13 +225,22 @@ void BM_MissionBulletQueries(benchmark::State& state) {
     if (const auto* follow = sight->GetComponent<HoverFollowCam>())
       if (const eng::Transform* drone = follow->player.get()) {
         const eng::Vector3 back = sight->transform().position() - drone->position();
-        bullet.AddQuery(*drone, drone->position(), back, glm::length(back), sight->radius, false);
+        bullet.AddQuery(*drone, drone->position(), back, glm::length(back), sight->radius, false, false,
+                        CameraLineOfSight::kMinDistance);
       }
-  if (bullet.queries.size() != 2) {
+  if (bullet.queries.size() != 2 || bullet.moving.size() != 1) {
     state.SkipWithError("the mission scene has no pick ray or camera sweep from the drone");
     return;
   }
-  bench::FlyAndStep(state, bullet, kDt, true);
+  // The game's drone flown through one turn of the timeline after a first,
+  // its pose after each frame recorded for the baseline's body.
+  Flying flying(*run.engine);
+  for (int i = 0; i < 2 * kCycle; ++i) {
+    flying.Next();
+    run.engine->Frame(kDt);
+    if (i >= kCycle) bullet.path.push_back(bench::Pose(*flying.drone));
+  }
+  bench::FlyAndStep(state, bullet, kDt, true, true);
 }
 BENCHMARK(BM_MissionBulletQueries);
 

@@ -1,5 +1,6 @@
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -92,9 +93,9 @@ void Hemisphere(std::vector<Vector3>& profile, std::vector<Vector2>& normals, fl
 
 }  // namespace
 
-MeshData BuildPrimitive(PrimitiveType type) {
+MeshData BuildPrimitive(PrimitiveType type, int segments) {
   MeshData m;
-  constexpr int seg = 24;
+  const int seg = std::max(segments, 6);
   switch (type) {
     case PrimitiveType::Cube: Cube(m); break;
     case PrimitiveType::Quad: AddQuad(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}); break;
@@ -102,16 +103,16 @@ MeshData BuildPrimitive(PrimitiveType type) {
     case PrimitiveType::Sphere: {
       std::vector<Vector3> p;
       std::vector<Vector2> n;
-      Hemisphere(p, n, 0.5f, 0.f, false, 8, true);
-      Hemisphere(p, n, 0.5f, 0.f, true, 8, false);
+      Hemisphere(p, n, 0.5f, 0.f, false, seg / 3, true);
+      Hemisphere(p, n, 0.5f, 0.f, true, seg / 3, false);
       Lathe(m, p, n, seg);
       break;
     }
     case PrimitiveType::Capsule: {
       std::vector<Vector3> p;
       std::vector<Vector2> n;
-      Hemisphere(p, n, 0.5f, -0.5f, false, 6, true);
-      Hemisphere(p, n, 0.5f, 0.5f, true, 6, true);
+      Hemisphere(p, n, 0.5f, -0.5f, false, seg / 4, true);
+      Hemisphere(p, n, 0.5f, 0.5f, true, seg / 4, true);
       Lathe(m, p, n, seg);
       break;
     }

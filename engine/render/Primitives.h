@@ -19,6 +19,8 @@ struct MeshData {
   std::vector<std::uint32_t> indices;  // three per triangle, clockwise seen from the front
 };
 
-MeshData BuildPrimitive(PrimitiveType type);
+// `segments` round the round shapes (24 by default); the latitude steps of
+// spheres and capsules follow from it.
+MeshData BuildPrimitive(PrimitiveType type, int segments = 24);
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -343,6 +344,11 @@ struct Batch {
   int lastFrame = 0;
 };
 
+// A rectangle of shadow-map texels, end exclusive.
+struct TexelRect {
+  int x0, y0, x1, y1;
+};
+
 bool FlatFaced(PrimitiveType p) {
   return p == PrimitiveType::Cube || p == PrimitiveType::Plane || p == PrimitiveType::Quad;
 }
@@ -385,6 +391,7 @@ class RenderModule::Gpu : public RenderBackend {
                  Log::Level::Error);
       return false;
     }
+    copyImage_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     // The other variants are built when first needed; this one shows that
     // the context can run them.
     if (!ProgramFor(kLit)) return false;
@@ -392,6 +399,8 @@ class RenderModule::Gpu : public RenderBackend {
     for (int p = 0; p <= static_cast<int>(PrimitiveType::Quad); ++p) {
       meshData_[p] = BuildPrimitive(static_cast<PrimitiveType>(p));
       meshes_[p] = Upload(meshData_[p]);
+      casterData_[p] = BuildPrimitive(static_cast<PrimitiveType>(p), kCasterSegments);
+      casterMeshes_[p] = Upload(casterData_[p]);
     }
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -404,6 +413,12 @@ class RenderModule::Gpu : public RenderBackend {
   }
 
   void Shutdown() {
+    for (auto& m : casterMeshes_) {
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ebo);
+      glDeleteVertexArrays(1, &m.vao);
+      m = {};
+    }
     for (auto& m : meshes_) {
       glDeleteBuffers(1, &m.vbo);
       glDeleteBuffers(1, &m.ebo);
@@ -694,6 +709,12 @@ class RenderModule::Gpu : public RenderBackend {
     shadowSize_ = staticSize_ = 0;
     staticKey_.clear();
     shadowValid_ = false;
+    composed_ = false;
+    dirty_.clear();
+    if (movingVbo_) glDeleteBuffers(1, &movingVbo_);
+    if (movingEbo_) glDeleteBuffers(1, &movingEbo_);
+    if (movingVao_) glDeleteVertexArrays(1, &movingVao_);
+    movingVbo_ = movingEbo_ = movingVao_ = 0;
   }
 
   void SetFrameRenderers(const std::vector<MeshRenderer*>& all) { frameRenderers_.assign(all.begin(), all.end()); }
@@ -755,6 +776,7 @@ class RenderModule::Gpu : public RenderBackend {
     if (keyScratch_ != staticKey_ || dir != staticDir_ || !staticFbo_) {
       staticKey_ = keyScratch_;
       staticDir_ = dir;
+      composed_ = false;
       FitLight(dir);
       if (!EnsureStaticShadowMap(size)) {
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -766,15 +788,105 @@ class RenderModule::Gpu : public RenderBackend {
       glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
       DrawCasters(still_casters_);
     }
+    // Dirty Flag: the frame's map differs from the still casters' only where
+    // the moving ones were drawn into it last frame, so only those texels are
+    // copied back (a whole map is a 4 MB copy on the drawing thread).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (!composed_) {
+      CopyStill({0, 0, size, size});
+      composed_ = true;
+    } else {
+      for (const TexelRect& r : dirty_) CopyStill(r);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
-    DrawCasters(moving_casters_);
+    DrawMovingCasters(size);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
+  }
+
+  // Texels of the still casters' map into the frame's map: a plain copy
+  // where the context has one (a blit of depth may be drawn as a quad).
+  void CopyStill(const TexelRect& r) {
+    if (copyImage_)
+      glCopyImageSubData(staticTex_, GL_TEXTURE_2D, 0, r.x0, r.y0, 0, shadowTex_, GL_TEXTURE_2D, 0, r.x0, r.y0, 0,
+                         r.x1 - r.x0, r.y1 - r.y0, 1);
+    else
+      glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+
+  // The moving casters as one mesh in world space (one draw instead of one
+  // each), and the texels each may cover, for the next frame to restore.
+  void DrawMovingCasters(int size) {
+    dirty_.clear();
+    movingPositions_.clear();
+    movingIndices_.clear();
+    for (const MeshRenderer* r : moving_casters_) {
+      const Matrix4x4& model = r->transform().localToWorldMatrix();
+      const Matrix4x4 toMap = lightViewProj_ * model;
+      const Vector3 e = MeshRenderer::LocalHalfExtents(r->mesh);
+      Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+      for (int c = 0; c < 8; ++c) {
+        const Vector3 corner((c & 1 ? e.x : -e.x), (c & 2 ? e.y : -e.y), (c & 4 ? e.z : -e.z));
+        const Vector2 v(toMap * Vector4(corner, 1.f));
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+      }
+      // A texel or two of margin round the box's footprint for rounding.
+      const float texels = static_cast<float>(size);
+      TexelRect t{static_cast<int>(std::floor((lo.x * 0.5f + 0.5f) * texels)) - 2,
+                  static_cast<int>(std::floor((lo.y * 0.5f + 0.5f) * texels)) - 2,
+                  static_cast<int>(std::ceil((hi.x * 0.5f + 0.5f) * texels)) + 2,
+                  static_cast<int>(std::ceil((hi.y * 0.5f + 0.5f) * texels)) + 2};
+      t.x0 = std::max(t.x0, 0), t.y0 = std::max(t.y0, 0);
+      t.x1 = std::min(t.x1, size), t.y1 = std::min(t.y1, size);
+      if (t.x0 >= t.x1 || t.y0 >= t.y1) continue;  // outside the map: draws nothing
+      AddDirty(t);
+      const MeshData& m = casterData_[static_cast<int>(r->mesh)];
+      const auto base = static_cast<std::uint32_t>(movingPositions_.size());
+      for (const MeshData::Vertex& v : m.vertices) movingPositions_.push_back(Vector3(model * Vector4(v.position, 1.f)));
+      for (std::uint32_t i : m.indices) movingIndices_.push_back(base + i);
+    }
+    if (movingIndices_.empty()) return;
+    if (!movingVao_) {
+      glGenVertexArrays(1, &movingVao_);
+      glGenBuffers(1, &movingVbo_);
+      glGenBuffers(1, &movingEbo_);
+      glBindVertexArray(movingVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, movingVbo_);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, movingEbo_);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    } else {
+      glBindVertexArray(movingVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, movingVbo_);
+    }
+    boundVao_ = movingVao_;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(movingPositions_.size() * sizeof(Vector3)),
+                 movingPositions_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(movingIndices_.size() * sizeof(std::uint32_t)),
+                 movingIndices_.data(), GL_STREAM_DRAW);
+    const Matrix4x4 identity(1.f);
+    glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, &identity[0][0]);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(movingIndices_.size()), GL_UNSIGNED_INT, nullptr);
+  }
+
+  // Adds a rectangle to the dirty list, merged with those it overlaps (the
+  // parts of one object), so that few copies restore them.
+  void AddDirty(TexelRect t) {
+    for (std::size_t i = 0; i < dirty_.size();) {
+      const TexelRect& d = dirty_[i];
+      if (d.x0 <= t.x1 && t.x0 <= d.x1 && d.y0 <= t.y1 && t.y0 <= d.y1) {
+        t = {std::min(t.x0, d.x0), std::min(t.y0, d.y0), std::max(t.x1, d.x1), std::max(t.y1, d.y1)};
+        dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;  // the grown rectangle may now meet one passed over
+      } else {
+        ++i;
+      }
+    }
+    dirty_.push_back(t);
   }
 
   // An orthographic box round every caster, seen along the light.
@@ -805,7 +917,7 @@ class RenderModule::Gpu : public RenderBackend {
 
   void DrawCasters(const std::vector<const MeshRenderer*>& casters) {
     for (const MeshRenderer* r : casters) {
-      const GpuMesh& mesh = meshes_[static_cast<int>(r->mesh)];
+      const GpuMesh& mesh = casterMeshes_[static_cast<int>(r->mesh)];
       glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, &r->transform().localToWorldMatrix()[0][0]);
       if (boundVao_ != mesh.vao) {
         glBindVertexArray(mesh.vao);
@@ -852,11 +964,16 @@ class RenderModule::Gpu : public RenderBackend {
       fbo = msaaFbo_ ? msaaFbo_ : smoothFbo_ ? smoothFbo_ : screen_->fbo();
       screenDrawn_ = true;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     const Rect pr = cam.pixelRect();
     const GLint x = static_cast<GLint>(pr.x), y = static_cast<GLint>(pr.y);
     const GLsizei w = static_cast<GLsizei>(pr.width), h = static_cast<GLsizei>(pr.height);
     if (w <= 0 || h <= 0) return;
+    // The light's map before this camera's clear: copying into it then waits
+    // for no clear of the screen.
+    GatherLights();
+    boundVao_ = kUnknownTexture;
+    ShadowPass();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -882,7 +999,6 @@ class RenderModule::Gpu : public RenderBackend {
     const Matrix4x4 view = cam.worldToCameraMatrix();
     viewProj_ = cam.projectionMatrix() * view;
     const Vector3 camPos = Vector3(glm::inverse(view)[3]);
-    GatherLights();
     ++pass_;
 
     // Resolve every draw first (textures may be uploaded here), then draw.
@@ -909,9 +1025,6 @@ class RenderModule::Gpu : public RenderBackend {
     }
 
     boundVao_ = kUnknownTexture;
-    ShadowPass();
-    // Back to the camera's target after the light's.
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -1314,6 +1427,11 @@ class RenderModule::Gpu : public RenderBackend {
   std::vector<DrawCall> opaque_, transparentCalls_;
   std::vector<std::pair<float, Light*>> near_;
   std::array<GpuMesh, 6> meshes_{};
+  // The shapes as the light's map draws them: round ones with fewer sides,
+  // which no shadow a few texels across can show (a third of the triangles).
+  static constexpr int kCasterSegments = 12;
+  std::array<MeshData, 6> casterData_;
+  std::array<GpuMesh, 6> casterMeshes_{};
   std::map<std::uintptr_t, const Picture*> pictures_;
   std::map<const Picture*, GLuint> panels_;
   std::shared_ptr<RenderTexture> screen_;
@@ -1337,6 +1455,13 @@ class RenderModule::Gpu : public RenderBackend {
   bool shadowValid_ = false;
   Vector3 staticDir_{0};
   std::vector<CasterKey> staticKey_, keyScratch_;
+  // The frame's map holds the still map plus the moving casters drawn in
+  // `dirty_`; false until the whole still map is copied.
+  bool composed_ = false, copyImage_ = false;
+  std::vector<TexelRect> dirty_;
+  std::vector<Vector3> movingPositions_;
+  std::vector<std::uint32_t> movingIndices_;
+  GLuint movingVao_ = 0, movingVbo_ = 0, movingEbo_ = 0;
   std::vector<const MeshRenderer*> frameRenderers_, still_casters_, moving_casters_;
   std::unordered_map<const MeshRenderer*, std::uint64_t> shadowSeen_, shadowSeenNext_;
   // The screen's multisampled picture, resolved into screen_ before the interface.

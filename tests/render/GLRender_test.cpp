@@ -381,6 +381,45 @@ TEST_F(GLRenderTest, ABlockShadowsTheFloorBeyondItFromTheSun) {
   }
 }
 
+// A caster that moves every frame is drawn over a copy of the still casters'
+// map, and only where it was is that copy refreshed: its shadow goes with it,
+// none is left where it stood, and a still caster's shadow stays.
+TEST_F(GLRenderTest, AMovingCastersShadowFollowsItAndLeavesNoneBehind) {
+  Camera* cam = MakeCamera("Cam", {0, 12, 0}, {90, 0, 0}, "MainCamera");  // looking straight down
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::black();
+  MeshRenderer* floor = MakeShape("Floor", PrimitiveType::Plane, {0, 0, 0});
+  floor->color = {0.5f, 0.5f, 0.5f, 1};
+  MakeShape("Still", PrimitiveType::Cube, {-3, 2, 0});
+  MeshRenderer* mover = MakeShape("Mover", PrimitiveType::Cube, {3, 2, -3});
+  auto* sun = world().CreateObject("Sun")->AddComponent<Light>();
+  sun->shadows = true;
+  sun->transform().SetEulerAngles({45, 0, 0});  // each block's shadow lies 2 further on in z
+
+  auto brightness = [&](const Image& img, Vector3 p) {
+    const Vector3 s = cam->WorldToScreenPoint(p);
+    const Rgba px = img.at(static_cast<int>(s.x), 95 - static_cast<int>(s.y));
+    return px.r + px.g + px.b;
+  };
+  const Vector3 firstShadow{3, 0, -1}, secondShadow{3, 0, 3}, stillShadow{-3, 0, 2};
+  Image img;
+  for (int i = 0; i < 4; ++i) {
+    // Back and forth between two places, a little different each frame, so
+    // that it never counts as still.
+    const float z = (i % 2 == 0 ? -3.f : 1.f) + 0.01f * static_cast<float>(i);
+    mover->transform().SetPosition({3, 2, z});
+    img = Frame();
+    const int open = brightness(img, {0, 0, -3.5f});
+    SCOPED_TRACE(::testing::Message() << "frame " << i << ", open floor " << open);
+    const bool atFirst = i % 2 == 0;
+    EXPECT_LT(brightness(img, atFirst ? firstShadow : secondShadow), open * 3 / 4) << "its shadow where it is";
+    EXPECT_GT(brightness(img, atFirst ? secondShadow : firstShadow), open * 9 / 10) << "none where it was";
+    if (i > 0) {
+      EXPECT_LT(brightness(img, stillShadow), open * 3 / 4) << "the still block's shadow stays";
+    }
+  }
+}
+
 TEST_F(GLRenderTest, EdgeSmoothingShadesTheStairsOfASlantedEdgeAndKeepsFlatColours) {
   SolidCamera({0, 0, -4}, Color::black());
   MeshRenderer* slab = MakeShape("Slab", PrimitiveType::Cube, {0, 0, 0});

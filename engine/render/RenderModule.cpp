@@ -50,7 +50,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vProj;
-#ifdef LIT
+#if defined(LIT) && !defined(NOSHADOW)
 out vec4 vShadow;
 #endif
 #ifdef FACETED
@@ -84,7 +84,7 @@ void main() {
 #elif defined(LIT)
   vNormal = NORMAL;
 #endif
-#ifdef LIT
+#if defined(LIT) && !defined(NOSHADOW)
   vShadow = uShadowMat * w;
 #endif
 #ifdef TEXTURED
@@ -128,6 +128,11 @@ uniform int uHasShadow;
 flat in vec3 vLight;
 #endif
 #ifdef LIT
+#ifdef NOSHADOW
+// No caster's shadow can reach this surface: no lookup (a software
+// rasteriser runs both sides of a branch, so only leaving it out saves it).
+float Sun() { return 1.0; }
+#else
 in vec4 vShadow;
 // 1 in the sun, 0 in the directional light's shadow; one filtered
 // comparison (four texels) softens the edge.
@@ -140,6 +145,7 @@ float Sun() {
   p.z = min(p.z, 1.0);
   return mix(0.35, 1.0, texture(uShadowMap, p));
 }
+#endif
 #endif
 #ifdef BATCHED
 flat in vec4 vColor;
@@ -303,8 +309,8 @@ struct GpuMesh {
 // whether point lights reach it, and whether it is lit by the sun alone and
 // made of flat faces (its light is then worked out per corner, not per pixel).
 enum Shading { kLit = 0, kUnlit = 1, kMirror = 2 };
-constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4, kBatched = 8, kWorldUv = 16;
-constexpr int kVariantsPerShading = 32;
+constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4, kBatched = 8, kWorldUv = 16, kNoShadow = 32;
+constexpr int kVariantsPerShading = 64;
 constexpr int kVariants = 3 * kVariantsPerShading;
 
 std::string VariantDefines(int v) {
@@ -317,6 +323,7 @@ std::string VariantDefines(int v) {
   if (shading == kLit && (v & kFaceted) && !(v & kPointLit)) d += "#define FACETED 1\n";
   if (v & kBatched) d += "#define BATCHED 1\n";
   if ((v & kTextured) && (v & kWorldUv)) d += "#define WORLDUV 1\n";
+  if (shading == kLit && (v & kNoShadow)) d += "#define NOSHADOW 1\n";
   return d;
 }
 
@@ -729,12 +736,17 @@ class RenderModule::Gpu : public RenderBackend {
     if (!dirShadows_ || size <= 0 || !EnsureShadowMap(size)) return;
     const Vector3 dir = dirDir_;
     if (glm::length(dir) < 0.5f) return;
+    bool drawn = false;
     if (shadowFrame_ != frame_) {
       shadowFrame_ = frame_;
       if (!DrawShadowMap(dir, size)) return;
       shadowValid_ = true;
+      drawn = true;
     }
     if (!shadowValid_) return;
+    // Rasterised while this thread resolves and orders the camera's draws,
+    // instead of when the first of them samples the map.
+    if (drawn) glFlush();
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -804,7 +816,54 @@ class RenderModule::Gpu : public RenderBackend {
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &lightViewProj_[0][0]);
     DrawMovingCasters(size);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    BoxCasters(size);
     return true;
+  }
+
+  // Each caster's box in the map's texture space (x, y 0..1 across it, z its
+  // depth), widened by the texels the filtered look-up reaches beyond it.
+  void BoxCasters(int size) {
+    casterBoxes_.clear();
+    const float reach = 2.f / static_cast<float>(size);
+    for (const auto* list : {&still_casters_, &moving_casters_})
+      for (const MeshRenderer* r : *list) {
+        MapBox b = BoxInMap(*r);
+        b.lo.x -= reach, b.lo.y -= reach, b.hi.x += reach, b.hi.y += reach;
+        casterBoxes_.push_back({r, b});
+      }
+  }
+
+  struct MapBox {
+    Vector3 lo, hi;
+  };
+  MapBox BoxInMap(const MeshRenderer& r) const {
+    const Matrix4x4 toMap = shadowMat_ * r.transform().localToWorldMatrix();
+    const Vector3 e = MeshRenderer::LocalHalfExtents(r.mesh);
+    MapBox b{Vector3(std::numeric_limits<float>::max()), Vector3(-std::numeric_limits<float>::max())};
+    for (int c = 0; c < 8; ++c) {
+      const Vector3 corner((c & 1 ? e.x : -e.x), (c & 2 ? e.y : -e.y), (c & 4 ? e.z : -e.z));
+      const Vector3 v(toMap * Vector4(corner, 1.f));
+      b.lo = glm::min(b.lo, v);
+      b.hi = glm::max(b.hi, v);
+    }
+    return b;
+  }
+
+  // Whether some other caster stands between the light and part of this
+  // renderer's box (seen along the light, their boxes overlap and the
+  // caster's nearest point lies nearer the light than the box's farthest).
+  // A renderer is one convex shape, so its own lit faces are never in its
+  // shadow: leaving itself out also spares its edges the self-shadowing
+  // specks a depth map gives at grazing angles.
+  bool ShadowCanReach(const MeshRenderer& r) const {
+    if (!shadowOn_) return false;
+    const MapBox b = BoxInMap(r);
+    if (b.hi.x <= 0.f || b.lo.x >= 1.f || b.hi.y <= 0.f || b.lo.y >= 1.f) return false;  // off the map: lit
+    for (const auto& [caster, c] : casterBoxes_) {
+      if (caster == &r) continue;
+      if (c.lo.x < b.hi.x && b.lo.x < c.hi.x && c.lo.y < b.hi.y && b.lo.y < c.hi.y && c.lo.z < b.hi.z) return true;
+    }
+    return false;
   }
 
   // Texels of the still casters' map into the frame's map: a plain copy
@@ -1252,6 +1311,7 @@ class RenderModule::Gpu : public RenderBackend {
       }
       if (d.pointCount > 0) d.variant |= kPointLit;
       else if (FlatFaced(r.mesh)) d.variant |= kFaceted;
+      if (!ShadowCanReach(r)) d.variant |= kNoShadow;
     }
     return d;
   }
@@ -1458,6 +1518,7 @@ class RenderModule::Gpu : public RenderBackend {
   // The frame's map holds the still map plus the moving casters drawn in
   // `dirty_`; false until the whole still map is copied.
   bool composed_ = false, copyImage_ = false;
+  std::vector<std::pair<const MeshRenderer*, MapBox>> casterBoxes_;
   std::vector<TexelRect> dirty_;
   std::vector<Vector3> movingPositions_;
   std::vector<std::uint32_t> movingIndices_;

@@ -381,6 +381,31 @@ TEST_F(GLRenderTest, ABlockShadowsTheFloorBeyondItFromTheSun) {
   }
 }
 
+// A surface only skips the shadow look-up where no caster can reach it: a
+// wall that casts none still takes the shadow of a block between it and the
+// sun, and the rest of it stays lit.
+TEST_F(GLRenderTest, AWallTakesTheShadowOfABlockBetweenItAndTheSun) {
+  Camera* cam = SolidCamera({0, 0, -8}, Color::black());
+  MeshRenderer* wall = MakeShape("Wall", PrimitiveType::Cube, {0, 0, 3});
+  wall->transform().SetLocalScale({12, 10, 0.2f});
+  wall->color = {0.5f, 0.5f, 0.5f, 1};
+  wall->castShadows = false;
+  MakeShape("Block", PrimitiveType::Cube, {0, 1.5f, 0});
+  auto* sun = world().CreateObject("Sun")->AddComponent<Light>();
+  sun->shadows = true;
+  sun->transform().SetEulerAngles({30, 0, 0});  // down and towards the wall: the shadow lies lower on it
+
+  auto brightness = [&](const Image& img, Vector3 p) {
+    const Vector3 s = cam->WorldToScreenPoint(p);
+    const Rgba px = img.at(static_cast<int>(s.x), 95 - static_cast<int>(s.y));
+    return px.r + px.g + px.b;
+  };
+  Frame();
+  const Image img = Frame();
+  const int shaded = brightness(img, {0, -0.2f, 2.9f}), open = brightness(img, {3, -0.2f, 2.9f});
+  EXPECT_LT(shaded, open * 3 / 4) << "shadow " << shaded << ", open wall " << open;
+}
+
 // A caster that moves every frame is drawn over a copy of the still casters'
 // map, and only where it was is that copy refreshed: its shadow goes with it,
 // none is left where it stood, and a still caster's shadow stays.

@@ -73,13 +73,14 @@ struct Part {
 
 // What a collider's shape was built from.
 struct ShapeKey {
+  Vector3 scale{0};  // first: the sync of a moved collider reads it
+  bool forBody = false;
   int type = -1;
-  Vector3 center{0}, size{0}, scale{0};
+  Vector3 center{0}, size{0};
   float radius = 0, height = 0;
   int direction = 0;
   std::vector<ColliderBox> boxes;
   std::size_t vertices = 0, triangles = 0;
-  bool forBody = false;
 };
 
 // The watch on a transform that carries colliders: a move of it or of an
@@ -89,14 +90,14 @@ struct TransformWatch : MoveWatch {
   std::size_t index = 0;                 // in the module's list of watches
 };
 
+// What the sync of a moved collider reads comes first, up to the shape
+// key's scale: three cache lines of the slot, not all eight.
 struct ColliderSlot {
   Collider* c = nullptr;
   const Transform* t = nullptr;  // the collider's own, fixed for its life
-  // What the sync of a moved collider reads, together at the front.
-  // What the last sync saw: the transform's version and the shape fields' bits.
+  // What the last sync saw of the transform.
   std::uint64_t seenVersion = 0;
   std::uint64_t version = 0;
-  std::uint32_t sig[6] = {};
   bool seenTrigger = false;
   bool built = false;
   bool trigger = false;  // as built
@@ -106,22 +107,30 @@ struct ColliderSlot {
   bool exact = false;    // every part has exact ray geometry (box, sphere, capsule)
   int type = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh
   BodySlot* body = nullptr;
+  std::unique_ptr<btCollisionObject> object;  // static, or a trigger riding on a body
+  btTransform objectLocal = btTransform::getIdentity();
+  std::vector<const Transform*> chain;  // ancestors, nearest first, as last resolved
+  ShapeKey key;
+  // The bits of the shape fields the last sync saw.
+  std::uint32_t sig[6] = {};
   TransformWatch* watch = nullptr;  // null while another module watches the transform
   PhysicsModule* module = nullptr;
   std::uint64_t id = 0;
   std::size_t index = 0;  // in the module's list of colliders
   Owner tag;
-  // Declared in destruction order: objects before shapes before mesh data.
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::vector<Part> parts;
   std::unique_ptr<btCompoundShape> rootShape;  // several parts in an object of its own
-  std::unique_ptr<btCollisionObject> object;   // static, or a trigger riding on a body
-  btTransform objectLocal = btTransform::getIdentity();
-  ShapeKey key;
-  std::vector<const Transform*> chain;  // ancestors, nearest first, as last resolved
   btTransform relToBody = btTransform::getIdentity();
+  // Objects before shapes before mesh data.
+  ~ColliderSlot() {
+    object.reset();
+    rootShape.reset();
+    parts.clear();
+    mesh.reset();
+  }
 };
 
 struct BodySlot {
@@ -311,8 +320,8 @@ struct PhysicsModule::Impl {
   static void Signature(const Collider& c, int type, std::uint32_t* sig);
   static bool Changed(const ColliderSlot& cs);
   static bool ChainChanged(const ColliderSlot& cs);
-  void Refresh(ColliderSlot& cs);
-  bool Look(ColliderSlot& cs);
+  void Refresh(ColliderSlot& cs, bool fieldsSeen = false);
+  bool Look(ColliderSlot& cs, bool fieldsSeen = false);
   bool SyncChanges();
   void SyncScene();
 

@@ -132,15 +132,23 @@ bool PhysicsModule::Impl::ChainChanged(const ColliderSlot& cs) {
   return p != nullptr;
 }
 
-// Brings one collider up to date: shape, owner, pose.
-void PhysicsModule::Impl::Refresh(ColliderSlot& cs) {
+// Brings one collider up to date: shape, owner, pose. `fieldsSeen`: no
+// shape field was assigned since the last sync, so a built box, sphere or
+// capsule still has the fields its shape was built from, and only a move
+// (of its scale) can change the shape; the collider itself is not read.
+void PhysicsModule::Impl::Refresh(ColliderSlot& cs, bool fieldsSeen) {
   const Transform& t = *cs.t;
   bool moved = t.version() != cs.version;
   cs.seenVersion = t.version();
-  cs.seenTrigger = cs.c->isTrigger;
-  Signature(*cs.c, cs.type, cs.sig);
-  if (!cs.built || cs.trigger != cs.c->isTrigger || (moved && !SameShape(cs, ScaleOf(cs))) ||
-      (!moved && !SameShape(cs, cs.key.scale))) {
+  const bool known = fieldsSeen && cs.built && cs.type >= 0 && cs.type <= 2;
+  if (!known) {
+    cs.seenTrigger = cs.c->isTrigger;
+    Signature(*cs.c, cs.type, cs.sig);
+  }
+  const bool rebuild = known ? moved && ScaleOf(cs) != cs.key.scale
+                             : !cs.built || cs.trigger != cs.c->isTrigger || (moved && !SameShape(cs, ScaleOf(cs))) ||
+                                   (!moved && !SameShape(cs, cs.key.scale));
+  if (rebuild) {
     if (cs.body) {
       // The compound refers to the old shapes: take the body out before they go.
       DetachBody(*cs.body);
@@ -174,11 +182,11 @@ void PhysicsModule::Impl::Refresh(ColliderSlot& cs) {
 
 // The cheap look at one collider: moved, or a field changed? False when its
 // chain of ancestors changed, which needs every owner resolved again.
-bool PhysicsModule::Impl::Look(ColliderSlot& cs) {
+bool PhysicsModule::Impl::Look(ColliderSlot& cs, bool fieldsSeen) {
   bool movedSince = cs.t->version() != cs.seenVersion;
-  if (!movedSince && !Changed(cs)) return true;
+  if (!movedSince && (fieldsSeen || !Changed(cs))) return true;
   if (movedSince && ChainChanged(cs)) return false;
-  Refresh(cs);
+  Refresh(cs, fieldsSeen);
   return true;
 }
 
@@ -190,6 +198,9 @@ bool PhysicsModule::Impl::SyncChanges() {
   // places ahead are fetched early, in stages, so that they are in the cache
   // by the time the walk gets there.
   const std::size_t n = moved.size();
+  // No shape field assigned since the last sync: a moved collider's fields
+  // are not read (mesh lists are not stamped: `scanned` below reads them).
+  const bool fieldsSeen = ShapeFieldStamp() == shapeStampSeen;
   auto watchAt = [&](std::size_t i) { return i < n ? static_cast<TransformWatch*>(moved[i]) : nullptr; };
   auto firstAt = [&](std::size_t i) -> ColliderSlot* {
     TransformWatch* tw = watchAt(i);
@@ -199,16 +210,19 @@ bool PhysicsModule::Impl::SyncChanges() {
     if (TransformWatch* a = watchAt(i + 12)) __builtin_prefetch(a);
     if (TransformWatch* b = watchAt(i + 8); b && !b->colliders.empty()) __builtin_prefetch(b->colliders.data());
     if (ColliderSlot* c = firstAt(i + 4)) {
-      // The whole slot: its pose, shape key and object fields lie past the first lines.
-      for (std::size_t at = 0; at < sizeof(ColliderSlot); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(c) + at);
+      // The lines of the slot that a moved collider's sync reads.
+      static_assert(offsetof(ColliderSlot, key) + sizeof(Vector3) <= 192, "the slot's first three lines");
+      for (std::size_t at = 0; at < 192; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(c) + at);
     }
     if (ColliderSlot* d = firstAt(i + 2)) {
       __builtin_prefetch(d->t);
       __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 64);
       __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 128);
       __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 192);
-      __builtin_prefetch(d->c);
-      __builtin_prefetch(reinterpret_cast<const char*>(d->c) + 64);
+      if (!fieldsSeen) {
+        __builtin_prefetch(d->c);
+        __builtin_prefetch(reinterpret_cast<const char*>(d->c) + 64);
+      }
       if (const btCollisionObject* o = d->object.get())
         // The lines an AABB update reads: the pose, then the shape, handle and flags.
         for (std::size_t at = 0; at < sizeof(btCollisionObject); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(o) + at);
@@ -226,7 +240,7 @@ bool PhysicsModule::Impl::SyncChanges() {
     auto* tw = static_cast<TransformWatch*>(moved[i]);
     if (!tw) continue;
     for (ColliderSlot* cs : tw->colliders)
-      if (!Look(*cs)) return false;
+      if (!Look(*cs, fieldsSeen)) return false;
   }
   for (ColliderSlot* cs : scanned)
     if (!Look(*cs)) return false;

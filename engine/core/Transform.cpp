@@ -60,7 +60,10 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
   return inverse_;
 }
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+// A root's position is its local one: the world matrix, which a moved
+// transform builds afresh, is not needed for it (its last column would be
+// the same numbers).
+Vector3 Transform::position() const { return parent_ ? Vector3(localToWorldMatrix()[3]) : localPosition_; }
 
 void Transform::SetPosition(Vector3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -68,6 +71,7 @@ void Transform::SetPosition(Vector3 p) {
 
 // Kept until this transform or an ancestor moves, like the world matrix.
 Quaternion Transform::rotation() const {
+  if (!parent_) return localRotation_;
   if (rotationDirty_) {
     worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
     rotationDirty_ = false;

@@ -104,20 +104,22 @@ class Transform final : public Component {
   void MarkDirty();
   void DetachFromParent();
 
+  // What a move of a root object reads and writes comes first, together:
+  // the local pose, the change marks and the watch, ahead of the matrices.
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  mutable Matrix4x4 world_{1.f};
-  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  std::uint64_t version_ = 1;
+  MoveWatch* watch_ = nullptr;  // not copied: a copy is watched afresh
   mutable bool worldDirty_ = true;
   mutable bool rotationDirty_ = true;
-  mutable Matrix4x4 inverse_{1.f};
   mutable bool inverseDirty_ = true;
-  std::uint64_t version_ = 1;
   mutable bool laidOut_ = false;  // not copied: a copy is laid out afresh
-  MoveWatch* watch_ = nullptr;  // not copied: a copy is watched afresh
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Matrix4x4 world_{1.f};
+  mutable Matrix4x4 inverse_{1.f};
 };
 
 }  // namespace eng

@@ -213,7 +213,8 @@ struct PhysicsModule::Impl {
   PairFilter filter;
 
   // In the order they were added; a removed one leaves a hole (so that a
-  // removal costs no search and no shift), closed at the next sync.
+  // removal costs no search and no shift), closed at a later sync: walks
+  // of the list skip them.
   std::vector<std::unique_ptr<ColliderSlot>> colliders;
   std::size_t holes = 0;
   void CloseHoles();

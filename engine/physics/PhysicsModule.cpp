@@ -72,11 +72,15 @@ void PhysicsModule::Impl::ResolveOwner(ColliderSlot& cs) {
 }
 
 void PhysicsModule::Impl::ResolveOwners() {
-  for (auto& up : colliders) ResolveOwner(*up);
+  for (auto& up : colliders)
+    if (up) ResolveOwner(*up);
 }
 
 void PhysicsModule::Impl::CloseHoles() {
-  if (!holes) return;
+  // Closing renumbers every collider after the first hole, which reads a
+  // line of each: with colliders coming and going every frame (pooled
+  // rounds), the holes wait until they are an eighth of the list.
+  if (!holes || holes * 8 < colliders.size()) return;
   std::erase_if(colliders, [](const auto& p) { return !p; });
   for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->index = i;
   holes = 0;

@@ -246,7 +246,7 @@ bool PhysicsModule::Impl::SyncChanges() {
     if (!Look(*cs)) return false;
   if (ShapeFieldStamp() != shapeStampSeen) {
     for (auto& up : colliders)
-      if (!Look(*up)) return false;
+      if (up && !Look(*up)) return false;
     shapeStampSeen = ShapeFieldStamp();
   }
   return true;
@@ -279,7 +279,8 @@ void PhysicsModule::Impl::SyncScene() {
     topologyDirty = false;
     shapeStampSeen = ShapeFieldStamp();
     ResolveOwners();
-    for (auto& up : colliders) Refresh(*up);
+    for (auto& up : colliders)
+      if (up) Refresh(*up);
   }
   for (auto& up : bodies) {
     BodySlot& bs = *up;

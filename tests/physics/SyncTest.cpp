@@ -111,6 +111,40 @@ TEST_F(PhysicsTest, CollidersRemovedAfterTheyMovedLeaveTheOtherMovesSeen) {
   EXPECT_EQ(physics->colliderCount(), 2);
 }
 
+// Removed colliders leave holes in the module's list that later syncs close
+// a few at a time: the walks over every collider (a shape edit, a new body)
+// pass over them, and the colliders after them are still removed alone.
+TEST_F(PhysicsTest, CollidersComingAndGoingLeaveTheOthersAsTheyWere) {
+  std::vector<GameObject*> lane;  // box i stands in lane y = 2i, 3 + i ahead
+  for (int i = 0; i < 20; ++i) {
+    lane.push_back(Object("box", {0, 2.f * float(i), 3.5f + float(i)}));
+    Box(lane.back());
+  }
+  Step();
+  for (int round = 0; round < 3; ++round) {
+    // Two gone (a handful of holes), then a shape edit and a new body.
+    const int a = 2 * round, b = 2 * round + 1;
+    engine->world().DestroyImmediate(lane[a]);
+    engine->world().DestroyImmediate(lane[b]);
+    Step();
+    lane[19]->GetComponent<BoxCollider>()->size = {1, 1, float(3 + round)};
+    Step();
+    Body(lane[10 + round], false, true);
+    Step();
+    EXPECT_EQ(Ahead(2.f * float(a)), -1.f) << round;
+    EXPECT_EQ(Ahead(2.f * float(b)), -1.f) << round;
+    EXPECT_NEAR(Ahead(2.f * 19), 22.5f - 0.5f * float(3 + round), 1e-4f) << round;
+    for (int i = 2 * round + 2; i < 19; ++i) EXPECT_NEAR(Ahead(2.f * float(i)), 3.f + float(i), 1e-4f) << round << " " << i;
+    EXPECT_EQ(physics->colliderCount(), 20 - 2 * (round + 1));
+  }
+  // Enough gone for the list to close up: the rest are still found, and removed, alone.
+  for (int i = 6; i < 12; ++i) engine->world().DestroyImmediate(lane[i]);
+  Step();
+  engine->world().DestroyImmediate(lane[15]);
+  for (int i = 12; i < 20; ++i) EXPECT_EQ(Ahead(2.f * float(i)) < 0, i == 15) << i;
+  EXPECT_EQ(physics->colliderCount(), 7);
+}
+
 // A transform carries one watch; a collider in a second module on a
 // transform the first one watches is looked at on every sync instead.
 TEST_F(PhysicsTest, ASecondModuleSeesMovesOfATransformTheFirstWatches) {

@@ -122,6 +122,11 @@ struct ColliderSlot {
   std::vector<int> meshIndices;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::vector<Part> parts;
+  // Each part's world pose as the exact ray and sweep tests use it, worked
+  // out again only when the transform (or an ancestor) moved since: most
+  // colliders a query meets stand still (see PartPoses).
+  mutable std::vector<btTransform> partPoses;
+  mutable std::uint64_t partPosesVersion = 0;  // 0: not worked out for these parts
   std::unique_ptr<btCompoundShape> rootShape;  // several parts in an object of its own
   btTransform relToBody = btTransform::getIdentity();
   // Objects before shapes before mesh data.
@@ -361,6 +366,8 @@ struct PhysicsModule::Impl {
   void ForgetPairs(const ColliderSlot& cs);
 
   // --- exact ray and sweep geometry (PhysicsRayGeometry.cpp) ------------------
+  // The world pose of each of the collider's parts, at the transform as it is now.
+  static const std::vector<btTransform>& PartPoses(const ColliderSlot& cs);
   static bool RayBox(Vector3 o, Vector3 d, Vector3 h, float maxT, float& t, Vector3& n);
   static bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n);
   static bool RayCapsule(Vector3 o, Vector3 d, float r, float halfLen, int axis, float maxT, float& t, Vector3& n);
@@ -391,11 +398,11 @@ struct PhysicsModule::Impl {
                  const btTransform& to, Cb& cb, const std::vector<int>* near = nullptr);
   struct RayCollect;
   std::vector<RawHit> RayHits(Vector3 origin, Vector3 dir, float length, int layerMask, bool hitTriggers, bool all);
-  // RayHits of all hits for up to kRaysAtOnce unit directions from one
-  // origin, in one walk of the broadphase; out[i] for dirs[i].
+  // RayHits for up to kRaysAtOnce rays (origin, unit direction, length), in
+  // one walk of the broadphase; out[i] for ray i.
   static constexpr std::size_t kRaysAtOnce = 8;
-  void RayHitsFrom(Vector3 origin, const Vector3* dirs, std::size_t n, float length, int layerMask, bool hitTriggers,
-                   std::vector<RawHit>* out);
+  void RayHitsEach(const Vector3* origins, const Vector3* dirs, const float* lengths, std::size_t n, int layerMask,
+                   bool hitTriggers, bool all, std::vector<RawHit>* out);
   // Hits nearest first, one per collider (all), or the nearest alone.
   static std::vector<RawHit> Settle(std::vector<RawHit> hits, bool all);
 };

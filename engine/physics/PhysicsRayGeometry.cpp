@@ -67,14 +67,27 @@ bool PhysicsModule::Impl::RayCapsule(Vector3 o, Vector3 d, float r, float halfLe
 
 // 1: the collider is made of exact shapes and `hit` says whether the ray
 // enters it (t, normal in world space); 0: it is not, ask Bullet.
+const std::vector<btTransform>& PhysicsModule::Impl::PartPoses(const ColliderSlot& cs) {
+  // A transform's version goes up with every move of it or of an ancestor; shapes built anew start over.
+  const std::uint64_t now = cs.t->version();
+  if (cs.partPosesVersion != now || cs.partPoses.size() != cs.parts.size()) {
+    const btTransform pose = PoseOf(*cs.t);
+    cs.partPoses.resize(cs.parts.size());
+    for (std::size_t i = 0; i < cs.parts.size(); ++i) cs.partPoses[i] = pose * cs.parts[i].local;
+    cs.partPosesVersion = now;
+  }
+  return cs.partPoses;
+}
+
 int PhysicsModule::Impl::ExactRay(const ColliderSlot& cs, Vector3 origin, Vector3 dir, float maxT, bool& hit, float& t,
              Vector3& normal) const {
   for (auto& p : cs.parts)
     if (p.kind == Part::Other) return 0;
   hit = false;
-  btTransform pose = PoseOf(cs.c->transform());
-  for (auto& p : cs.parts) {
-    btTransform w = pose * p.local;
+  const std::vector<btTransform>& poses = PartPoses(cs);
+  for (std::size_t i = 0; i < cs.parts.size(); ++i) {
+    const Part& p = cs.parts[i];
+    const btTransform& w = poses[i];
     Vector3 o = G(w.invXform(B(origin)));
     Vector3 d = G(w.getBasis().transpose() * B(dir));
     float tt;
@@ -215,9 +228,10 @@ int PhysicsModule::Impl::ExactSweep(const ColliderSlot& cs, Vector3 origin, floa
                                     bool& hit, float& t, Vector3& point, Vector3& normal) const {
   if (!cs.exact) return 0;
   hit = false;
-  const btTransform pose = PoseOf(cs.c->transform());
-  for (auto& p : cs.parts) {
-    const btTransform w = pose * p.local;
+  const std::vector<btTransform>& poses = PartPoses(cs);
+  for (std::size_t i = 0; i < cs.parts.size(); ++i) {
+    const Part& p = cs.parts[i];
+    const btTransform& w = poses[i];
     const Vector3 o = G(w.invXform(B(origin)));
     const Vector3 d = G(w.getBasis().transpose() * B(dir));
     float tt;

@@ -60,6 +60,7 @@ void PhysicsModule::Impl::BuildShape(ColliderSlot& cs) {
   DropObject(cs);
   cs.rootShape.reset();
   cs.parts.clear();
+  cs.partPosesVersion = 0;
   cs.mesh.reset();
   cs.meshVertices.clear();
   cs.meshIndices.clear();

@@ -365,18 +365,21 @@ void kontroller::Probes() {
   if (!m) return;  // no digit in the name: the last results stand
   Debug::Log(m->line);
   const eng::Transform& self = transform();
-  auto cast = [](Vector3 from, Vector3 dir, float length, Probe& out) {
-    eng::RaycastHit h;
+  // Both probes in one query: they lie side by side, and each finds what it would find cast alone.
+  const eng::RayQuery rays[2] = {{self.TransformPoint({0, 0, m->forward}), self.forward(), m->length},
+                                 {self.TransformPoint({0, -m->down, 0}), -self.up(), kDownLength}};
+  eng::RaycastHit found[2];
+  eng::Physics::RaycastEach(rays, found);
+  auto keep = [](const eng::RaycastHit& h, Probe& out) {
     out = Probe{};
-    if (eng::Physics::Raycast(from, dir, h, length) && h.gameObject) {
-      out.hit = true;
-      out.object = h.gameObject->ref();
-      out.distance = h.distance;
-      out.point = h.point;
-    }
+    if (!h.gameObject) return;
+    out.hit = true;
+    out.object = h.gameObject->ref();
+    out.distance = h.distance;
+    out.point = h.point;
   };
-  cast(self.TransformPoint({0, 0, m->forward}), self.forward(), m->length, Hit);
-  cast(self.TransformPoint({0, -m->down, 0}), -self.up(), kDownLength, Hit2);
+  keep(found[0], Hit);
+  keep(found[1], Hit2);
 }
 
 // ---------------------------------------------------------------- flying

@@ -39,6 +39,12 @@ void RaycastAllFrom(Vector3 origin, std::span<const Vector3> directions, float m
   for (auto& o : out) o.clear();
 }
 
+int RaycastEach(std::span<const RayQuery> rays, std::span<RaycastHit> hits, int layerMask, QueryTriggerInteraction q) {
+  if (auto* m = ActiveModule()) return m->RaycastEach(rays, hits, layerMask, q);
+  for (auto& h : hits) h = RaycastHit{};
+  return 0;
+}
+
 bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, QueryTriggerInteraction q) {
   auto* m = ActiveModule();
   return m && m->Raycast(start, end - start, &hit, glm::length(end - start), layerMask, q);

@@ -40,6 +40,14 @@ struct RaycastHit {
   const std::string& tag() const;
 };
 
+// One ray of RaycastEach: from `origin` along `direction` (any length but
+// zero) for up to `maxDistance`.
+struct RayQuery {
+  Vector3 origin{0, 0, 0};
+  Vector3 direction{0, 0, 1};
+  float maxDistance = std::numeric_limits<float>::infinity();
+};
+
 namespace Physics {
 inline constexpr int AllLayers = ~0;
 inline constexpr int DefaultRaycastLayers = AllLayers;
@@ -61,6 +69,13 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
 void RaycastAllFrom(Vector3 origin, std::span<const Vector3> directions, float maxDistance,
                     std::span<std::vector<RaycastHit>> out, int layerMask = AllLayers,
                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+// Raycast of each ray, in one pass over the world (rays that lie close
+// together, such as a body's probes, share its search): hits[i] gets the
+// nearest hit of rays[i], as Raycast would find it, or a hit with no collider
+// where that ray meets nothing. Rays past the end of `hits` are not cast.
+// Returns how many rays hit.
+int RaycastEach(std::span<const RayQuery> rays, std::span<RaycastHit> hits, int layerMask = AllLayers,
+                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 // Whether anything lies between two points; the hit is the one nearest start.
 bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask = AllLayers,
               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);

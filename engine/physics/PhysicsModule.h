@@ -46,6 +46,8 @@ class PhysicsModule final : public Module {
                                      QueryTriggerInteraction q);
   void RaycastAllFrom(Vector3 origin, std::span<const Vector3> directions, float maxDistance,
                       std::span<std::vector<RaycastHit>> out, int layerMask, QueryTriggerInteraction q);
+  int RaycastEach(std::span<const RayQuery> rays, std::span<RaycastHit> hits, int layerMask,
+                  QueryTriggerInteraction q);
   bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
                   int layerMask, QueryTriggerInteraction q);
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q);

@@ -90,8 +90,18 @@ void PhysicsModule::Impl::RayObject(btCollisionObject& obj, const btBroadphaseRa
       const float sl[3] = {std::min(ax, float(b.x())), std::min(ay, float(b.y())), std::min(az, float(b.z()))};
       const float sh[3] = {std::max(ax, float(b.x())), std::max(ay, float(b.y())), std::max(az, float(b.z()))};
       const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
-      // Members found for a wider box (several rays at once) pass the same tests below.
-      for (int i : near ? *near : MembersIn(batch, btVector3(sl[0], sl[1], sl[2]) - pad, btVector3(sh[0], sh[1], sh[2]) + pad)) {
+      const btVector3 ql = btVector3(sl[0], sl[1], sl[2]) - pad, qh = btVector3(sh[0], sh[1], sh[2]) + pad;
+      // Members found for a wider box (several rays at once) pass the test
+      // MembersIn makes for this ray alone (on the same bounds as the tree's),
+      // then the same tests below.
+      const bool sift = near && batch.shape && batch.leaves.size() == batch.childOwner.size();
+      for (int i : near ? *near : MembersIn(batch, ql, qh)) {
+        if (sift) {
+          const Batch::Bounds& l = batch.leaves[std::size_t(i)];
+          if (qh.x() < l.lo[0] || l.hi[0] < ql.x() || qh.y() < l.lo[1] || l.hi[1] < ql.y() || qh.z() < l.lo[2] ||
+              l.hi[2] < ql.z())
+            continue;
+        }
         const Batch::Bounds& bb = batch.bounds[std::size_t(i)];
         if (bb.lo[0] > sh[0] || bb.hi[0] < sl[0] || bb.lo[1] > sh[1] || bb.hi[1] < sl[1] || bb.lo[2] > sh[2] ||
             bb.hi[2] < sl[2])
@@ -197,8 +207,9 @@ std::vector<PhysicsModule::Impl::RawHit> PhysicsModule::Impl::Settle(std::vector
   return out;
 }
 
-void PhysicsModule::Impl::RayHitsFrom(Vector3 origin, const Vector3* dirs, std::size_t n, float length, int layerMask,
-                                      bool hitTriggers, std::vector<RawHit>* out) {
+void PhysicsModule::Impl::RayHitsEach(const Vector3* origins, const Vector3* dirs, const float* lengths,
+                                      std::size_t n, int layerMask, bool hitTriggers, bool all,
+                                      std::vector<RawHit>* out) {
   // Each ray as RayHits makes it, with its own hits; set up in full below
   // (an empty constructor: no clearing of what is written anyway).
   struct Ray : btBroadphaseRayCallback {
@@ -210,18 +221,20 @@ void PhysicsModule::Impl::RayHitsFrom(Vector3 origin, const Vector3* dirs, std::
   };
   Ray rays[kRaysAtOnce];
   n = std::min(n, kRaysAtOnce);
-  const btVector3 from = B(origin);
-  btVector3 lo = from, hi = from;
-  btVector3 memberLo = from, memberHi = from;
+  if (n == 0) return;
+  btVector3 lo = B(origins[0]), hi = lo;
+  btVector3 memberLo = lo, memberHi = lo;
   for (std::size_t i = 0; i < n; ++i) {
     Ray& r = rays[i];
-    r.cb.impl = this, r.cb.mask = layerMask, r.cb.triggers = hitTriggers, r.cb.all = true, r.cb.length = length,
-    r.cb.origin = origin, r.cb.dir = dirs[i];
-    const btVector3 to = B(origin + dirs[i] * length);
+    r.cb.impl = this, r.cb.mask = layerMask, r.cb.triggers = hitTriggers, r.cb.all = all, r.cb.length = lengths[i],
+    r.cb.origin = origins[i], r.cb.dir = dirs[i];
+    const btVector3 from = B(origins[i]);
+    const btVector3 to = B(origins[i] + dirs[i] * lengths[i]);
     SetRay(r, from, to);
     r.at = from;
     r.from = btTransform(btQuaternion::getIdentity(), from);
     r.to = btTransform(btQuaternion::getIdentity(), to);
+    lo.setMin(from), hi.setMax(from);
     lo.setMin(to), hi.setMax(to);
     // The box RayObject asks a batch for, per ray.
     const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
@@ -231,9 +244,10 @@ void PhysicsModule::Impl::RayHitsFrom(Vector3 origin, const Vector3* dirs, std::
   }
   // One walk of the broadphase for all of them: every object in the box
   // around the rays, then for each ray the test Bullet's own ray walk makes on
-  // the same bounds, so each ray meets what it would have met alone. The box
-  // is a little wider than the rays, so that rounding cannot leave out what
-  // a ray's test would let in.
+  // the same bounds, so each ray meets what it would have met alone, in the
+  // same order (both walks take a node's second child first). The box is a
+  // little wider than the rays, so that rounding cannot leave out what a
+  // ray's test would let in.
   struct Walk : btDbvt::ICollide {
     Impl* impl;
     Ray* rays;
@@ -263,7 +277,7 @@ void PhysicsModule::Impl::RayHitsFrom(Vector3 origin, const Vector3* dirs, std::
   const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
   const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
   for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, broadStack, walk);
-  for (std::size_t i = 0; i < n; ++i) out[i] = Settle(std::move(rays[i].cb.hits), true);
+  for (std::size_t i = 0; i < n; ++i) out[i] = Settle(std::move(rays[i].cb.hits), all);
 }
 
 static bool HitTriggers(const PhysicsModule& m, QueryTriggerInteraction q) {
@@ -323,13 +337,49 @@ void PhysicsModule::RaycastAllFrom(Vector3 origin, std::span<const Vector3> dire
     if (k == 0) break;
     if (!synced) impl_->SyncScene(), synced = true;
     std::vector<Impl::RawHit> hits[Impl::kRaysAtOnce];
-    impl_->RayHitsFrom(origin, dirs, k, length, layerMask, HitTriggers(*this, q), hits);
+    Vector3 origins[Impl::kRaysAtOnce];
+    float lengths[Impl::kRaysAtOnce];
+    std::fill_n(origins, k, origin);
+    std::fill_n(lengths, k, length);
+    impl_->RayHitsEach(origins, dirs, lengths, k, layerMask, HitTriggers(*this, q), true, hits);
     for (std::size_t i = 0; i < k; ++i)
       for (auto& h : hits[i]) {
         float d = h.fraction * length;
         out[of[i]].push_back(Impl::MakeHit(*h.cs, origin + dirs[i] * d, h.normal, d));
       }
   }
+}
+
+int PhysicsModule::RaycastEach(std::span<const RayQuery> rays, std::span<RaycastHit> hits, int layerMask,
+                               QueryTriggerInteraction q) {
+  const std::size_t n = std::min(rays.size(), hits.size());
+  for (auto& h : hits) h = RaycastHit{};
+  bool synced = false;
+  int got = 0;
+  // A few rays at a time, those that would not be cast alone left out.
+  for (std::size_t next = 0; next < n;) {
+    Vector3 origins[Impl::kRaysAtOnce], dirs[Impl::kRaysAtOnce];
+    float lengths[Impl::kRaysAtOnce];
+    std::size_t of[Impl::kRaysAtOnce];
+    std::size_t k = 0;
+    for (; next < n && k < Impl::kRaysAtOnce; ++next) {
+      Vector3 d = rays[next].direction;
+      float l = rays[next].maxDistance;
+      if (!NormalizeRay(d, l)) continue;
+      origins[k] = rays[next].origin, dirs[k] = d, lengths[k] = l, of[k++] = next;
+    }
+    if (k == 0) break;
+    if (!synced) impl_->SyncScene(), synced = true;
+    std::vector<Impl::RawHit> found[Impl::kRaysAtOnce];
+    impl_->RayHitsEach(origins, dirs, lengths, k, layerMask, HitTriggers(*this, q), false, found);
+    for (std::size_t i = 0; i < k; ++i) {
+      if (found[i].empty()) continue;
+      const float d = found[i][0].fraction * lengths[i];
+      hits[of[i]] = Impl::MakeHit(*found[i][0].cs, origins[i] + dirs[i] * d, found[i][0].normal, d);
+      ++got;
+    }
+  }
+  return got;
 }
 
 bool PhysicsModule::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,

@@ -249,6 +249,35 @@ TEST_F(PhysicsTest, RaysThroughStillCollidersMeetTheirTrueShape) {
   EXPECT_EQ(all[2].name(), "ball");
 }
 
+namespace {
+// The world of the tests below: a static batch big enough to be searched by
+// its tree, turned and round shapes, a trigger, a body of two colliders and a
+// body moved by script since the last step.
+void BuildRayWorld(PhysicsTest& t) {
+  int n = 0;
+  for (int x = -3; x <= 3; ++x)
+    for (int y = -2; y <= 2; ++y)
+      for (int z = -2; z <= 2; ++z) {
+        if (x == 0 && y == 0 && z == 0) continue;
+        auto* b = t.Object("still" + std::to_string(n++), {x * 1.3f, y * 1.1f + 0.05f * x, z * 1.2f});
+        if (n % 3 == 0) b->transform().SetRotation(Euler({10.f * x, 20.f * z, 0}));
+        if (n % 5 == 0) b->AddComponent<SphereCollider>()->radius = 0.3f;
+        else t.Box(b, {0.4f + 0.05f * float(n % 4), 0.5f, 0.45f});
+      }
+  EXPECT_GT(n, 128) << "the batch must be big enough for its tree";
+  t.Box(t.Object("volume", {0.6f, 0.2f, 0.5f}), {0.3f, 0.3f, 0.3f}, true);
+  auto* carrier = t.Object("carrier", {-0.4f, 0.6f, -0.5f});
+  t.Body(carrier, false, true);
+  t.Box(carrier, {0.2f, 0.2f, 0.2f});
+  t.Box(t.Object("carried", {-0.4f, 0.9f, -0.5f}, &carrier->transform()), {0.1f, 0.1f, 0.1f});
+  auto* mover = t.Object("mover", {5, 5, 5});
+  t.Body(mover, false);
+  t.Box(mover, {0.3f, 0.3f, 0.3f});
+  t.Step();
+  mover->transform().SetPosition({0.2f, -0.6f, 0.4f});  // moved by script, not yet stepped
+}
+}  // namespace
+
 // Several rays from one point in one query meet exactly what each meets
 // alone: the same colliders in the same order, at the same distances, points
 // and normals; through a static batch big enough to be searched by its tree,
@@ -256,28 +285,7 @@ TEST_F(PhysicsTest, RaysThroughStillCollidersMeetTheirTrueShape) {
 // by script since the last step; a ray starting inside a box leaves it out,
 // and a direction of no length casts nothing.
 TEST_F(PhysicsTest, RaysFromOnePointMeetWhatEachMeetsAlone) {
-  int n = 0;
-  for (int x = -3; x <= 3; ++x)
-    for (int y = -2; y <= 2; ++y)
-      for (int z = -2; z <= 2; ++z) {
-        if (x == 0 && y == 0 && z == 0) continue;
-        auto* b = Object("still" + std::to_string(n++), {x * 1.3f, y * 1.1f + 0.05f * x, z * 1.2f});
-        if (n % 3 == 0) b->transform().SetRotation(Euler({10.f * x, 20.f * z, 0}));
-        if (n % 5 == 0) b->AddComponent<SphereCollider>()->radius = 0.3f;
-        else Box(b, {0.4f + 0.05f * float(n % 4), 0.5f, 0.45f});
-      }
-  ASSERT_GT(n, 128) << "the batch must be big enough for its tree";
-  Box(Object("volume", {0.6f, 0.2f, 0.5f}), {0.3f, 0.3f, 0.3f}, true);
-  auto* carrier = Object("carrier", {-0.4f, 0.6f, -0.5f});
-  Body(carrier, false, true);
-  Box(carrier, {0.2f, 0.2f, 0.2f});
-  Box(Object("carried", {-0.4f, 0.9f, -0.5f}, &carrier->transform()), {0.1f, 0.1f, 0.1f});
-  auto* mover = Object("mover", {5, 5, 5});
-  Body(mover, false);
-  Box(mover, {0.3f, 0.3f, 0.3f});
-  Step();
-  mover->transform().SetPosition({0.2f, -0.6f, 0.4f});  // moved by script, not yet stepped
-
+  BuildRayWorld(*this);
   const std::vector<Vector3> dirs = {{1, 0, 0},  {-1, 0, 0},    {0, 1, 0},      {0, -1, 0}, {0, 0, 1},
                                      {0, 0, -1}, {1, 1, 0.5f},  {-0.3f, 1, -2}, {0, 0, 0},  {2, -1, 1}};
   const Vector3 inside{0, 0, 0};
@@ -308,4 +316,48 @@ TEST_F(PhysicsTest, RaysFromOnePointMeetWhatEachMeetsAlone) {
         EXPECT_TRUE(together[8].empty()) << "no direction, no ray";
       }
   EXPECT_GT(hits, 100) << "the rays must meet things for the comparison to mean anything";
+}
+
+// Rays from several points cast together find, each, the nearest hit they
+// find cast alone: the same collider at the same distance, point and normal;
+// rays starting inside a box, hitting nothing, of no length or of no
+// direction among them, triggers met or not.
+TEST_F(PhysicsTest, RaysCastTogetherFindWhatEachFindsAlone) {
+  BuildRayWorld(*this);
+  const std::vector<RayQuery> rays = {{{0, 0, 0}, {1, 0, 0}, 3},           {{0.1f, 0.3f, -0.2f}, {0, -1, 0}, 0.5f},
+                                      {{-0.6f, -0.5f, 0.55f}, {0, 0, 1}, Physics::Infinity},
+                                      {{0.6f, 0.2f, 0.3f}, {0, 1, 0}, 0.02f}, {{0.6f, 0.2f, 0.5f}, {0, 0, 0}, 1},
+                                      {{-0.4f, 0.6f, -0.5f}, {0.3f, -1, 0.2f}, 2}, {{20, 20, 20}, {1, 0, 0}, 5},
+                                      {{0.2f, -0.6f, 0.7f}, {0, 0, -1}, 0.4f},  {{2, 1, 1}, {-2, -1, -1}, 0},
+                                      {{1.3f, 1.1f, 0.6f}, {-1, -1, -1}, 10}, {{-5, 0, 0}, {1, 0, 0}, 3},
+                                      {{0, -5, 0}, {0, 1, 0}, 4}, {{0, 0, -5}, {0, 0.01f, 1}, 6},
+                                      {{5, 1.1f, 1.2f}, {-1, 0, 0}, 8}};
+  int met = 0;
+  for (QueryTriggerInteraction q : {QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Ignore}) {
+    std::vector<RaycastHit> together(rays.size());
+    const int got = Physics::RaycastEach(rays, together, Physics::AllLayers, q);
+    int alone = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+      RaycastHit h;
+      const bool hit = Physics::Raycast(rays[i].origin, rays[i].direction, h, rays[i].maxDistance, Physics::AllLayers, q);
+      alone += hit;
+      const std::string at = "ray " + std::to_string(i);
+      ASSERT_EQ(together[i].collider != nullptr, hit) << at;
+      if (!hit) continue;
+      EXPECT_EQ(together[i].collider, h.collider) << at;
+      EXPECT_EQ(together[i].distance, h.distance) << at;
+      EXPECT_EQ(together[i].point, h.point) << at;
+      EXPECT_EQ(together[i].normal, h.normal) << at;
+      EXPECT_EQ(together[i].gameObject, h.gameObject) << at;
+    }
+    EXPECT_EQ(got, alone);
+    met += alone;
+    EXPECT_EQ(together[4].collider, nullptr) << "no direction, no ray";
+    EXPECT_EQ(together[6].collider, nullptr) << "far from everything";
+  }
+  EXPECT_GT(met, 10) << "the rays must meet things for the comparison to mean anything";
+  // Fewer answers than rays: only those are cast.
+  RaycastHit one[1];
+  EXPECT_EQ(Physics::RaycastEach(rays, one), 1);
+  EXPECT_NE(one[0].collider, nullptr);
 }

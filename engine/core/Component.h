@@ -92,6 +92,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, fixed for life: read without the object
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

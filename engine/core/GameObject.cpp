@@ -14,6 +14,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
+  c->transform_ = transform_;
   c->type_ = Registry::instance().Of(*c);
   components_.push_back(c);
   structure::Changed();

@@ -96,6 +96,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto t = std::make_shared<Transform>();
   go->transform_ = t.get();
   t->owner_ = go.get();
+  t->transform_ = t.get();
   t->type_ = Registry::instance().Of(*t);
   go->components_.push_back(t);
   t->awoken_ = true;

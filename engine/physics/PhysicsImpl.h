@@ -20,6 +20,7 @@
 #include <map>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -83,11 +84,41 @@ struct ShapeKey {
   std::size_t vertices = 0, triangles = 0;
 };
 
+// The colliders on one transform. Nearly always one: that one is kept in
+// the watch itself, so the walk over moved watches reads no list for it.
+class SlotList {
+ public:
+  ColliderSlot* const* begin() const { return more_.empty() ? &one_ : more_.data(); }
+  ColliderSlot* const* end() const { return more_.empty() ? &one_ + (one_ != nullptr) : more_.data() + more_.size(); }
+  bool empty() const { return !one_ && more_.empty(); }
+  ColliderSlot* front() const { return *begin(); }
+  void push_back(ColliderSlot* cs) {
+    if (!one_ && more_.empty()) {
+      one_ = cs;
+      return;
+    }
+    if (more_.empty()) more_.push_back(std::exchange(one_, nullptr));
+    more_.push_back(cs);
+  }
+  void erase(ColliderSlot* cs) {
+    if (more_.empty()) {
+      if (one_ == cs) one_ = nullptr;
+      return;
+    }
+    std::erase(more_, cs);
+    if (more_.size() == 1) one_ = more_.front(), more_.clear();
+  }
+
+ private:
+  ColliderSlot* one_ = nullptr;      // the only one, while `more_` is empty
+  std::vector<ColliderSlot*> more_;  // all of them, when there are several
+};
+
 // The watch on a transform that carries colliders: a move of it or of an
 // ancestor puts it on the module's list of moved watches.
 struct TransformWatch : MoveWatch {
-  std::vector<ColliderSlot*> colliders;  // on this transform
-  std::size_t index = 0;                 // in the module's list of watches
+  SlotList colliders;      // on this transform, in the order they came
+  std::size_t index = 0;   // in the module's list of watches
 };
 
 // What the sync of a moved collider reads comes first, up to the shape

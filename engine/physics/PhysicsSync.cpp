@@ -30,7 +30,7 @@ void PhysicsModule::Impl::Unwatch(ColliderSlot& cs) {
   TransformWatch* tw = cs.watch;
   if (!tw) return;
   cs.watch = nullptr;
-  std::erase(tw->colliders, &cs);
+  tw->colliders.erase(&cs);
   if (!tw->colliders.empty()) return;
   // The last collider on the transform: the watch goes (the transform may be gone already).
   if (tw->transform) tw->transform->SetMoveWatch(nullptr);
@@ -208,7 +208,7 @@ bool PhysicsModule::Impl::SyncChanges() {
   };
   for (std::size_t i = 0; i < n; ++i) {
     if (TransformWatch* a = watchAt(i + 12)) __builtin_prefetch(a);
-    if (TransformWatch* b = watchAt(i + 8); b && !b->colliders.empty()) __builtin_prefetch(b->colliders.data());
+    if (TransformWatch* b = watchAt(i + 8); b && !b->colliders.empty()) __builtin_prefetch(b->colliders.begin());
     if (ColliderSlot* c = firstAt(i + 4)) {
       // The lines of the slot that a moved collider's sync reads.
       static_assert(offsetof(ColliderSlot, key) + sizeof(Vector3) <= 192, "the slot's first three lines");

@@ -1,7 +1,9 @@
 #pragma once
 // The built-in shapes as triangle lists, made in code, centred on the origin:
 // cube and sphere 1 across, cylinder and capsule 1 across and 2 tall, plane
-// 10 x 10 facing up, quad 1 x 1 facing -z.
+// 10 x 10 facing up, quad 1 x 1 facing -z. A cube's six faces come one after
+// the other, four vertices and six indices each (the renderer draws faces
+// of a box apart).
 #include <cstdint>
 #include <vector>
 

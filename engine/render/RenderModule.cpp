@@ -311,6 +311,7 @@ struct GpuMesh {
 enum Shading { kLit = 0, kUnlit = 1, kMirror = 2 };
 constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4, kBatched = 8, kWorldUv = 16, kNoShadow = 32;
 constexpr int kVariantsPerShading = 64;
+constexpr int kAllFaces = 0x3f;  // the six faces of a box
 constexpr int kVariants = 3 * kVariantsPerShading;
 
 std::string VariantDefines(int v) {
@@ -384,6 +385,9 @@ struct DrawCall {
   int pointCount;
   std::array<Vector4, 4> pointPosRange;
   std::array<Vector3, 4> pointColor;
+  // A box some of whose faces a shadow can reach, and others not: a bit a
+  // face (those drawn with the look-up); 0 when it is all one or the other.
+  int shadedFaces;
 };
 
 }  // namespace
@@ -410,6 +414,8 @@ class RenderModule::Gpu : public RenderBackend {
       casterMeshes_[p] = Upload(casterData_[p]);
     }
 
+    const MeshData& cube = meshData_[static_cast<int>(PrimitiveType::Cube)];
+    cubeFaces_ = cube.vertices.size() == 24 && cube.indices.size() == 36;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -822,19 +828,34 @@ class RenderModule::Gpu : public RenderBackend {
 
   // Each caster's box in the map's texture space (x, y 0..1 across it, z its
   // depth), widened by the texels the filtered look-up reaches beyond it.
+  // And its box in the world, widened by as much.
   void BoxCasters(int size) {
     casterBoxes_.clear();
-    const float reach = 2.f / static_cast<float>(size);
+    const float reach = 2.f / static_cast<float>(size), worldReach = 2.f * lightExtent_ / static_cast<float>(size);
     for (const auto* list : {&still_casters_, &moving_casters_})
       for (const MeshRenderer* r : *list) {
-        MapBox b = BoxInMap(*r);
-        b.lo.x -= reach, b.lo.y -= reach, b.hi.x += reach, b.hi.y += reach;
-        casterBoxes_.push_back({r, b});
+        CasterBox c{r, BoxInMap(*r), {}};
+        c.map.lo.x -= reach, c.map.lo.y -= reach, c.map.hi.x += reach, c.map.hi.y += reach;
+        const Matrix4x4& model = r->transform().localToWorldMatrix();
+        const Vector3 e = MeshRenderer::LocalHalfExtents(r->mesh);
+        c.world = {Vector3(std::numeric_limits<float>::max()), Vector3(-std::numeric_limits<float>::max())};
+        for (int k = 0; k < 8; ++k) {
+          const Vector3 corner((k & 1 ? e.x : -e.x), (k & 2 ? e.y : -e.y), (k & 4 ? e.z : -e.z));
+          const Vector3 v(model * Vector4(corner, 1.f));
+          c.world.lo = glm::min(c.world.lo, v);
+          c.world.hi = glm::max(c.world.hi, v);
+        }
+        c.world.lo -= Vector3(worldReach), c.world.hi += Vector3(worldReach);
+        casterBoxes_.push_back(c);
       }
   }
 
   struct MapBox {
     Vector3 lo, hi;
+  };
+  struct CasterBox {
+    const MeshRenderer* renderer;  // compared, never followed
+    MapBox map, world;
   };
   MapBox BoxInMap(const MeshRenderer& r) const {
     const Matrix4x4 toMap = shadowMat_ * r.transform().localToWorldMatrix();
@@ -855,15 +876,75 @@ class RenderModule::Gpu : public RenderBackend {
   // A renderer is one convex shape, so its own lit faces are never in its
   // shadow: leaving itself out also spares its edges the self-shadowing
   // specks a depth map gives at grazing angles.
-  bool ShadowCanReach(const MeshRenderer& r) const {
-    if (!shadowOn_) return false;
-    const MapBox b = BoxInMap(r);
+  bool ShadowCanReach(const MeshRenderer& r) const { return shadowOn_ && Reaches(BoxInMap(r), &r); }
+
+  bool Reaches(const MapBox& b, const MeshRenderer* self) const {
     if (b.hi.x <= 0.f || b.lo.x >= 1.f || b.hi.y <= 0.f || b.lo.y >= 1.f) return false;  // off the map: lit
-    for (const auto& [caster, c] : casterBoxes_) {
-      if (caster == &r) continue;
-      if (c.lo.x < b.hi.x && b.lo.x < c.hi.x && c.lo.y < b.hi.y && b.lo.y < c.hi.y && c.lo.z < b.hi.z) return true;
+    for (const CasterBox& c : casterBoxes_)
+      if (c.renderer != self && Overlap(c.map, b)) return true;
+    return false;
+  }
+
+  // Seen along the light the boxes overlap, and the caster's nearest point
+  // lies nearer the light than the box's farthest.
+  static bool Overlap(const MapBox& c, const MapBox& b) {
+    return c.lo.x < b.hi.x && b.lo.x < c.hi.x && c.lo.y < b.hi.y && b.lo.y < c.hi.y && c.lo.z < b.hi.z;
+  }
+
+  // Whether another caster's shadow can fall on one face of a box (corners
+  // w[0..3] in the world, w[1] and w[3] either side of w[0], facing `n`): a
+  // face turned from the sun takes none of its light; else the caster's
+  // widened box, carried along the light onto the face's plane, must cover
+  // part of the face.
+  bool ReachesFace(const Vector3 (&w)[4], Vector3 n, const MapBox& inMap, const MeshRenderer* self) const {
+    const float across = glm::dot(dirDir_, n);
+    if (across >= -1e-4f) return false;
+    if (inMap.hi.x <= 0.f || inMap.lo.x >= 1.f || inMap.hi.y <= 0.f || inMap.lo.y >= 1.f) return false;
+    const Vector3 u = w[1] - w[0], v = w[3] - w[0];
+    const float uu = glm::dot(u, u), uv = glm::dot(u, v), vv = glm::dot(v, v), det = uu * vv - uv * uv;
+    if (det <= 1e-12f) return true;  // no face to speak of: keep the look-up
+    for (const CasterBox& c : casterBoxes_) {
+      if (c.renderer == self || !Overlap(c.map, inMap)) continue;
+      // Where each corner's light ray meets the plane, in the face's own
+      // coordinates (0..1 along each side).
+      Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+      bool ahead = false;
+      for (int k = 0; k < 8; ++k) {
+        const Vector3 corner(k & 1 ? c.world.hi.x : c.world.lo.x, k & 2 ? c.world.hi.y : c.world.lo.y,
+                             k & 4 ? c.world.hi.z : c.world.lo.z);
+        const float t = glm::dot(w[0] - corner, n) / across;
+        ahead = ahead || t > 0.f;
+        const Vector3 x = corner + t * dirDir_ - w[0];
+        const float a = glm::dot(x, u), b = glm::dot(x, v);
+        const Vector2 st((vv * a - uv * b) / det, (uu * b - uv * a) / det);
+        lo = glm::min(lo, st);
+        hi = glm::max(hi, st);
+      }
+      if (ahead && lo.x < 1.f && hi.x > 0.f && lo.y < 1.f && hi.y > 0.f) return true;
     }
     return false;
+  }
+
+  // The faces of a box (a bit each, in the order of the cube's mesh) that
+  // some other caster's shadow can reach.
+  int FacesShadowsReach(const MeshRenderer& r) const {
+    const Matrix4x4& model = r.transform().localToWorldMatrix();
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    const auto& corners = meshData_[static_cast<int>(PrimitiveType::Cube)].vertices;
+    int faces = 0;
+    for (int f = 0; f < 6; ++f) {
+      Vector3 w[4];
+      MapBox b{Vector3(std::numeric_limits<float>::max()), Vector3(-std::numeric_limits<float>::max())};
+      for (int k = 0; k < 4; ++k) {
+        w[k] = Vector3(model * Vector4(corners[static_cast<std::size_t>(f * 4 + k)].position, 1.f));
+        const Vector3 p(shadowMat_ * Vector4(w[k], 1.f));
+        b.lo = glm::min(b.lo, p);
+        b.hi = glm::max(b.hi, p);
+      }
+      const Vector3 n = SafeNormalize(normalMat * corners[static_cast<std::size_t>(f * 4)].normal);
+      if (ReachesFace(w, n, b, &r)) faces |= 1 << f;
+    }
+    return faces;
   }
 
   // Texels of the still casters' map into the frame's map: a plain copy
@@ -966,6 +1047,7 @@ class RenderModule::Gpu : public RenderBackend {
       }
     // Room for what moves about inside the box.
     lo -= Vector3(1.f), hi += Vector3(1.f);
+    lightExtent_ = std::max(hi.x - lo.x, hi.y - lo.y);
     // The world is left-handed: the light's view looks down +z, so depth is z.
     const Matrix4x4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z);
     lightViewProj_ = proj * view;
@@ -1311,7 +1393,15 @@ class RenderModule::Gpu : public RenderBackend {
       }
       if (d.pointCount > 0) d.variant |= kPointLit;
       else if (FlatFaced(r.mesh)) d.variant |= kFaceted;
-      if (!ShadowCanReach(r)) d.variant |= kNoShadow;
+      if (!ShadowCanReach(r)) {
+        d.variant |= kNoShadow;
+      } else if (r.mesh == PrimitiveType::Cube && cubeFaces_) {
+        // A shadow on a box's top leaves its front in the sun: the faces
+        // none can reach draw without the look-up.
+        const int faces = FacesShadowsReach(r);
+        if (faces == 0) d.variant |= kNoShadow;
+        else if (faces != kAllFaces) d.shadedFaces = faces;
+      }
     }
     return d;
   }
@@ -1430,7 +1520,18 @@ class RenderModule::Gpu : public RenderBackend {
   }
 
   void Draw(const DrawCall& d) {
-    Program* prog = ProgramFor(d.variant);
+    if (d.shadedFaces) {
+      DrawWith(d, d.variant, d.shadedFaces);
+      DrawWith(d, d.variant | kNoShadow, kAllFaces & ~d.shadedFaces);
+      return;
+    }
+    DrawWith(d, d.variant, 0);
+  }
+
+  // One renderer's draw with the program of `variant`: the whole mesh, or
+  // only the given faces of a box.
+  void DrawWith(const DrawCall& d, int variant, int faces) {
+    Program* prog = ProgramFor(variant);
     if (!prog) return;
     Use(*prog);
     const GpuMesh& mesh = meshes_[static_cast<int>(d.renderer->mesh)];
@@ -1441,7 +1542,7 @@ class RenderModule::Gpu : public RenderBackend {
       glUniformMatrix3fv(prog->normalMat, 1, GL_FALSE, &normalMat[0][0]);
     }
     glUniform4f(prog->color, d.color.r, d.color.g, d.color.b, d.color.a);
-    if (d.variant & kTextured) {
+    if (variant & kTextured) {
       const Vector2 sc = d.material->mainTextureScale(), off = d.material->mainTextureOffset();
       glUniform4f(prog->mainST, sc.x, sc.y, off.x, off.y);
       glUniform1i(prog->mainFlip, d.flip ? 1 : 0);
@@ -1450,7 +1551,7 @@ class RenderModule::Gpu : public RenderBackend {
         boundTexture_ = d.texture;
       }
     }
-    if (d.variant / kVariantsPerShading == kMirror) {
+    if (variant / kVariantsPerShading == kMirror) {
       const Material& m = *d.material;
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, d.reflection ? d.reflection : white_);
@@ -1460,7 +1561,7 @@ class RenderModule::Gpu : public RenderBackend {
       glUniform1i(prog->hasRefl, d.hasReflection ? 1 : 0);
       glUniform1f(prog->reflStrength, m.floats().count("_ReflectionMix") ? m.GetFloat("_ReflectionMix") : 1.f);
     }
-    if (d.variant & kPointLit) {
+    if (variant & kPointLit) {
       glUniform1i(prog->pointCount, d.pointCount);
       glUniform4fv(prog->pointPosRange, 4, &d.pointPosRange[0][0]);
       glUniform3fv(prog->pointColor, 4, &d.pointColor[0][0]);
@@ -1469,7 +1570,25 @@ class RenderModule::Gpu : public RenderBackend {
       glBindVertexArray(mesh.vao);
       boundVao_ = mesh.vao;
     }
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    if (!faces) {
+      glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+      return;
+    }
+    // Runs of neighbouring faces, six indices a face.
+    GLsizei counts[6];
+    const void* starts[6];
+    GLsizei runs = 0;
+    for (int f = 0; f < 6; ++f) {
+      if (!(faces & (1 << f))) continue;
+      if (f > 0 && (faces & (1 << (f - 1)))) {
+        counts[runs - 1] += 6;
+      } else {
+        counts[runs] = 6;
+        starts[runs] = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(f) * 6 * sizeof(std::uint32_t));
+        ++runs;
+      }
+    }
+    glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, starts, runs);
   }
 
   GLuint white_ = 0;
@@ -1518,7 +1637,9 @@ class RenderModule::Gpu : public RenderBackend {
   // The frame's map holds the still map plus the moving casters drawn in
   // `dirty_`; false until the whole still map is copied.
   bool composed_ = false, copyImage_ = false;
-  std::vector<std::pair<const MeshRenderer*, MapBox>> casterBoxes_;
+  bool cubeFaces_ = false;  // the cube's mesh is six faces of six indices each, in order
+  std::vector<CasterBox> casterBoxes_;
+  float lightExtent_ = 0;  // the widest side of the light's box, in world units
   std::vector<TexelRect> dirty_;
   std::vector<Vector3> movingPositions_;
   std::vector<std::uint32_t> movingIndices_;

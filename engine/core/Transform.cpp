@@ -40,11 +40,33 @@ void Transform::SetLocalPose(const Vector3* position, const Quaternion* rotation
   MarkDirty();
 }
 
+namespace {
+// Translation * rotation * scale, built as such rather than as two 4x4
+// products: the same values (those products only add terms with a zero
+// factor; the sum with +0 of the translation, as theirs, maps -0 to +0).
+Matrix4x4 LocalMatrix(Vector3 p, Quaternion q, Vector3 s) {
+  Matrix4x4 m = glm::mat4_cast(q);
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vector4(p + 0.f, 1.f);
+  return m;
+}
+
+// a * b for two such matrices, whose bottom rows are (0, 0, 0, 1): the terms
+// of the 4x4 product in its order, those with a zero factor left out.
+Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
+  Matrix4x4 r;
+  for (int j = 0; j < 3; ++j) r[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+  r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return r;
+}
+}  // namespace
+
 const Matrix4x4& Transform::localToWorldMatrix() const {
   if (worldDirty_) {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1.f), localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    const Matrix4x4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
     worldDirty_ = false;
   }
   return world_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 
 using namespace eng;
@@ -107,4 +109,36 @@ TEST_F(Transforms, VersionBumpsForDescendantsOnly) {
   EXPECT_GT(p->transform().version(), pv);
   EXPECT_GT(c->transform().version(), cv);
   EXPECT_EQ(other->transform().version(), ov);
+}
+
+// Replays compare logs that print positions, so a world matrix must keep the
+// very values of translate * rotate * scale multiplied out in 4x4, parents
+// first: equal entries, and the translation's zeros of the same sign.
+TEST_F(Transforms, WorldMatricesAreTheFullProductsToTheLastBit) {
+  struct Pose {
+    Vector3 p, euler, s;
+  };
+  const Pose poses[] = {
+      {{-0.f, -9, -3}, {0, 0, 0}, {1, 1, 1}},
+      {{-0.f, 0.25f, -0.f}, {0, 90, 0}, {-1, 2, 0.5f}},
+      {{1.5f, -0.f, 7}, {33, -120, 10}, {0.3f, -0.3f, 1}},
+      {{-2, 3, 0}, {-90, 0, 180}, {1, 1, -4}},
+  };
+  Transform* parent = nullptr;
+  Matrix4x4 expected(1.f);
+  for (const Pose& pose : poses) {
+    GameObject* go = world.CreateObject("T", parent);
+    Transform& t = go->transform();
+    t.SetLocalPosition(pose.p);
+    t.SetLocalEulerAngles(pose.euler);
+    t.SetLocalScale(pose.s);
+    const Matrix4x4 local = glm::translate(Matrix4x4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                            glm::scale(Matrix4x4(1.f), t.localScale());
+    expected = parent ? expected * local : local;
+    const Matrix4x4& got = t.localToWorldMatrix();
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_EQ(got[i][j], expected[i][j]) << "column " << i << " row " << j;
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(std::signbit(got[3][j]), std::signbit(expected[3][j])) << "row " << j;
+    parent = &t;
+  }
 }

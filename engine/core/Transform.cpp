@@ -15,15 +15,33 @@ Transform::~Transform() {
   watch_->transform = nullptr;
 }
 
+namespace {
+// The transforms still to mark, kept between moves so that a walk allocates nothing.
+std::vector<Transform*> g_toMark;
+}  // namespace
+
+// The subtree depth first, parents before children and children in order
+// (the order their watches join the lists), on a list of its own rather than
+// by recursion: a drone's move walks some fifty transforms, several times a
+// frame. Nothing here moves a transform, so the list is never in use twice.
 void Transform::MarkDirty() {
-  worldDirty_ = rotationDirty_ = inverseDirty_ = true;
-  ++version_;
-  if (laidOut_) ++LayoutFields::stamp;
-  if (watch_ && watch_->slot < 0) {
-    watch_->slot = static_cast<std::int32_t>(watch_->moved->size());
-    watch_->moved->push_back(watch_);
+  std::vector<Transform*>& stack = g_toMark;
+  stack.push_back(this);
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->worldDirty_ = t->rotationDirty_ = t->inverseDirty_ = true;
+    ++t->version_;
+    if (t->laidOut_) ++LayoutFields::stamp;
+    if (MoveWatch* w = t->watch_; w && w->slot < 0) {
+      w->slot = static_cast<std::int32_t>(w->moved->size());
+      w->moved->push_back(w);
+    }
+    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) {
+      __builtin_prefetch(&(*it)->worldDirty_, 1);
+      stack.push_back(*it);
+    }
   }
-  for (Transform* c : children_) c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <chrono>
 #include <cstdlib>
@@ -288,35 +289,45 @@ bool SettingsStore::KeyAllowed(std::string_view key) {
   return false;
 }
 
-SettingsStore::Value& SettingsStore::slot(std::string_view key) {
+template <class Same>
+SettingsStore::Value* SettingsStore::slot(std::string_view key, Same&& same) {
   auto it = lookup(key);
   if (it == map_.end()) it = map_.emplace(std::string(key), Value{}).first;
+  else if (same(it->second)) return nullptr;
   if (!it->second.dirty) {
     it->second.dirty = true;
     dirtyKeys_.push_back(it->first);
   }
-  return it->second;
+  return &it->second;
 }
 
+// Several components write their value every frame, mostly the one already
+// stored: those writes leave nothing to flush (nor a clock to read for it).
 void SettingsStore::SetInt(std::string_view key, std::int32_t v) {
   if (!KeyAllowed(key)) return;
-  Value& s = slot(key);
-  s.type = Type::Int;
-  s.i = v;
+  Value* s = slot(key, [v](const Value& o) { return o.type == Type::Int && o.i == v; });
+  if (!s) return;
+  s->type = Type::Int;
+  s->i = v;
 }
 
 void SettingsStore::SetFloat(std::string_view key, float v) {
   if (!KeyAllowed(key)) return;
-  Value& s = slot(key);
-  s.type = Type::Float;
-  s.f = v;
+  // The same bits: -0 and 0, or two NaNs, are stored as given.
+  Value* s = slot(key, [v](const Value& o) {
+    return o.type == Type::Float && std::bit_cast<std::uint32_t>(o.f) == std::bit_cast<std::uint32_t>(v);
+  });
+  if (!s) return;
+  s->type = Type::Float;
+  s->f = v;
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view v) {
   if (!KeyAllowed(key)) return;
-  Value& s = slot(key);
-  s.type = Type::String;
-  s.s.assign(v.data(), v.size());
+  Value* s = slot(key, [v](const Value& o) { return o.type == Type::String && o.s == v; });
+  if (!s) return;
+  s->type = Type::String;
+  s->s.assign(v.data(), v.size());
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view def) const {

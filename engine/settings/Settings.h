@@ -110,7 +110,10 @@ class SettingsStore {
     auto it = lookup(key);
     return it == map_.end() ? nullptr : &it->second;
   }
-  Value& slot(std::string_view key);
+  // The key's value to write, marked to be flushed; null when it already
+  // holds `same` (a write of what is stored has nothing to save).
+  template <class Same>
+  Value* slot(std::string_view key, Same&& same);
   // SQLite result codes.
   int Open();
   int Prepare();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -243,4 +244,38 @@ TEST(SettingsStore, ReadingAnExistingKeyAllocatesNothing) {
   before = g_allocations.load();
   for (int i = 0; i < 10; ++i) Settings::SetFloat("BettryAmountForPlayerPref", 40.f - i);
   EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
+// Components write their value every frame, mostly the one already stored:
+// such a write leaves nothing to flush, while any change (of value, of type,
+// of a float's sign of zero) still does.
+TEST(SettingsStore, AWriteOfTheStoredValueLeavesNothingToFlush) {
+  SettingsStore s;
+  s.SetInt("HealthAmount", 100);
+  s.SetFloat("BettryAmountForPlayerPref", 0.f);
+  s.SetString("VersionNum", "1.0");
+  ASSERT_TRUE(s.Flush());
+  ASSERT_FALSE(s.pending());
+  s.SetInt("HealthAmount", 100);
+  s.SetFloat("BettryAmountForPlayerPref", 0.f);
+  s.SetString("VersionNum", "1.0");
+  EXPECT_FALSE(s.pending());
+  struct Change {
+    const char* what;
+    void (*write)(SettingsStore&);
+  };
+  const Change changes[] = {
+      {"another int", [](SettingsStore& st) { st.SetInt("HealthAmount", 90); }},
+      {"the int as a float", [](SettingsStore& st) { st.SetFloat("HealthAmount", 100.f); }},
+      {"a negative zero", [](SettingsStore& st) { st.SetFloat("BettryAmountForPlayerPref", -0.f); }},
+      {"another string", [](SettingsStore& st) { st.SetString("VersionNum", "1.1"); }},
+      {"a new key", [](SettingsStore& st) { st.SetInt("dust_Level2", 0); }},
+  };
+  for (const Change& c : changes) {
+    c.write(s);
+    EXPECT_TRUE(s.pending()) << c.what;
+    ASSERT_TRUE(s.Flush());
+  }
+  EXPECT_FLOAT_EQ(s.GetFloat("HealthAmount"), 100.f);
+  EXPECT_TRUE(std::signbit(s.GetFloat("BettryAmountForPlayerPref")));
 }

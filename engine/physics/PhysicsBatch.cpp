@@ -91,10 +91,7 @@ void PhysicsModule::Impl::DropObject(ColliderSlot& cs) {
     world.removeCollisionObject(cs.object.get());
     cs.object.reset();
   }
-  if (cs.awake) {
-    std::erase(awake, &cs);
-    cs.awake = false;
-  }
+  if (cs.awake) Unwake(cs);
 }
 
 // A collider in an object of its own: static, or a trigger riding on a body.
@@ -137,18 +134,39 @@ void PhysicsModule::Impl::PlaceStandalone(ColliderSlot& cs) {
 }
 
 void PhysicsModule::Impl::Wake(ColliderSlot& cs) {
+  if (cs.awake) {
+    awakeFor[cs.awakeAt] = nextStep;
+    return;
+  }
   cs.object->setActivationState(ACTIVE_TAG);
-  if (cs.awake) return;
   cs.awake = true;
+  cs.awakeAt = std::uint32_t(awake.size());
   awake.push_back(&cs);
+  awakeFor.push_back(nextStep);
 }
 
-void PhysicsModule::Impl::SleepMoved() {
-  for (ColliderSlot* cs : awake) {
-    cs->object->setActivationState(ISLAND_SLEEPING);
-    cs->awake = false;
+void PhysicsModule::Impl::Unwake(ColliderSlot& cs) {
+  const std::size_t i = cs.awakeAt;
+  awake[i] = awake.back();
+  awakeFor[i] = awakeFor.back();
+  awake[i]->awakeAt = std::uint32_t(i);
+  awake.pop_back();
+  awakeFor.pop_back();
+  cs.awake = false;
+}
+
+// Just before a step: those woken for an earlier step and not moved since
+// sleep again. One moved for every step stays awake from step to step.
+void PhysicsModule::Impl::SleepStill() {
+  for (std::size_t i = 0; i < awake.size();) {
+    if (awakeFor[i] == nextStep) {
+      ++i;
+      continue;
+    }
+    ColliderSlot& cs = *awake[i];
+    cs.object->setActivationState(ISLAND_SLEEPING);
+    Unwake(cs);
   }
-  awake.clear();
 }
 
 }  // namespace eng

@@ -66,8 +66,9 @@ void PhysicsModule::Impl::Step(float stepDt) {
   SyncScene();
   ApplyBodies();
   StillKinematic();
+  SleepStill();
   world.stepSimulation(stepDt, 0, stepDt);
-  SleepMoved();
+  ++nextStep;
   WriteBack();
 
   CollectPairs(current);

@@ -137,6 +137,7 @@ struct ColliderSlot {
   bool awake = false;    // a script-moved object on the list of those to test in the next step
   bool exact = false;    // every part has exact ray geometry (box, sphere, capsule)
   int type = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh
+  std::uint32_t awakeAt = 0;  // in the list of awake ones, while awake
   BodySlot* body = nullptr;
   std::unique_ptr<btCollisionObject> object;  // static, or a trigger riding on a body
   btTransform objectLocal = btTransform::getIdentity();
@@ -310,9 +311,14 @@ struct PhysicsModule::Impl {
   // A script-moved object is tested against what sleeps (statics, resting
   // bodies) only in the step after it moved: one standing still touches the
   // same things as before, and its pairs keep their contacts meanwhile.
+  // Beside the list, the step each wake is for: the look before a step
+  // reads the slot only of those that sleep again.
   std::vector<ColliderSlot*> awake;
+  std::vector<std::uint64_t> awakeFor;
+  std::uint64_t nextStep = 1;
   void Wake(ColliderSlot& cs);
-  void SleepMoved();
+  void Unwake(ColliderSlot& cs);
+  void SleepStill();
 
   // --- shapes (PhysicsShapes.cpp) ---------------------------------------------
   static Vector3 ScaleOf(const Collider& c) { return glm::abs(c.transform().lossyScale()); }

@@ -388,6 +388,7 @@ struct DrawCall {
   // A box some of whose faces a shadow can reach, and others not: a bit a
   // face (those drawn with the look-up); 0 when it is all one or the other.
   int shadedFaces;
+  int faces;  // the faces of a box this draw covers (0: the whole mesh)
 };
 
 }  // namespace
@@ -1150,7 +1151,19 @@ class RenderModule::Gpu : public RenderBackend {
         transparent.emplace_back(glm::length(r->transform().position() - camPos), r);
         continue;
       }
-      opaque_.push_back(Resolve(*r, camPos));
+      DrawCall d = Resolve(*r, camPos);
+      if (d.shadedFaces && !Batchable(d.variant)) {
+        // Its two parts go with the other draws of their programs.
+        DrawCall shaded = d;
+        shaded.faces = d.shadedFaces;
+        shaded.shadedFaces = 0;
+        opaque_.push_back(shaded);
+        d.variant |= kNoShadow;
+        d.faces = kAllFaces & ~shaded.faces;
+      }
+      // A batch draws whole renderers: a batched box keeps the look-up on every face.
+      d.shadedFaces = 0;
+      opaque_.push_back(d);
     }
     // Fewer program switches; near to far inside each program's group, so
     // that hidden pixels fail the depth test before they are shaded (a
@@ -1525,7 +1538,7 @@ class RenderModule::Gpu : public RenderBackend {
       DrawWith(d, d.variant | kNoShadow, kAllFaces & ~d.shadedFaces);
       return;
     }
-    DrawWith(d, d.variant, 0);
+    DrawWith(d, d.variant, d.faces);
   }
 
   // One renderer's draw with the program of `variant`: the whole mesh, or

@@ -198,6 +198,35 @@ struct BulletWorld {
   }
   int hits = 0;  // kept so that the queries cannot be left out
   int fallbacks = 0;
+  // The drone moved by script between the game's queries (the room-tour
+  // drone's hover bob before its probes, its tilt before the camera's
+  // queries): before each query listed here, the moving bodies' new pose is
+  // pushed into the world, as any physics under the game must do before the
+  // next query sees the drone. The moves go back and forth (a lift, a turn
+  // about the drone's own sideways axis, then both undone), so the drone
+  // flies the same path.
+  std::vector<std::size_t> scriptMovesBefore;
+  int scriptMoves = 0;
+  void ScriptMove() {
+    if (moving.empty()) return;
+    const float sign = (scriptMoves & 2) ? -1.f : 1.f;
+    const btTransform& lead = moving.front()->getWorldTransform();
+    btTransform delta = btTransform::getIdentity();
+    if (scriptMoves % 2 == 0) {
+      delta.setOrigin(btVector3(0, 0.0005f * sign, 0));
+    } else {
+      const btVector3 pivot = lead.getOrigin();
+      const btTransform turn(btQuaternion(lead.getBasis().getColumn(0), 0.001f * sign));
+      delta = btTransform(btQuaternion::getIdentity(), pivot) * turn * btTransform(btQuaternion::getIdentity(), -pivot);
+    }
+    ++scriptMoves;
+    for (btRigidBody* b : moving) {
+      b->setWorldTransform(delta * b->getWorldTransform());
+      b->setInterpolationWorldTransform(b->getWorldTransform());
+      b->activate(true);
+      world.updateSingleAabb(b);
+    }
+  }
   void Query() {
     struct Ray : btCollisionWorld::ClosestRayResultCallback {
       bool triggers;
@@ -219,7 +248,9 @@ struct BulletWorld {
         return o != own && (triggers || o->hasContactResponse()) && ClosestConvexResultCallback::needsCollision(p);
       }
     };
-    for (const FrameQuery& q : queries) {
+    for (std::size_t qi = 0; qi < queries.size(); ++qi) {
+      const FrameQuery& q = queries[qi];
+      if (std::find(scriptMovesBefore.begin(), scriptMovesBefore.end(), qi) != scriptMovesBefore.end()) ScriptMove();
       const btVector3 from = moving[q.body]->getWorldTransform().getOrigin() + q.offset;
       const btVector3 to = from + q.dir * q.length;
       const btCollisionObject* own = q.skipOwn ? moving[q.body] : nullptr;

@@ -21,6 +21,12 @@
 //                       camera's queries meeting the drone's own body. (Left
 //                       out: the camera's one or two further rays in the few
 //                       frames it starts against a wall or steps off one.)
+//                       As in the game, the drone is moved by script before
+//                       the probes (the hover bob) and before the camera's
+//                       queries (the tilt), and each new pose is pushed into
+//                       the world before the next query; after each step the
+//                       pairs touching the drone are read, as the magnet's
+//                       and the receivers' trigger handlers need them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -123,7 +129,9 @@ void BM_TourBulletQueries(benchmark::State& state) {
     state.SkipWithError("the tour scene has no flying drone with its probes and chase camera");
     return;
   }
-  bench::FlyAndStep(state, bullet, kDt, true);
+  // Query 0 is the first probe, query 2 the camera's sweep.
+  bullet.scriptMovesBefore = {0, 2};
+  bench::FlyAndStep(state, bullet, kDt, true, true);
 }
 BENCHMARK(BM_TourBulletQueries);
 

@@ -11,6 +11,7 @@ void PhysicsModule::Impl::UnbuildBatch(Batch& b) {
   b.childOwner.clear();
   b.bounds.clear();
   b.leaves.clear();
+  b.grid = {};
   b.dirty = true;
 }
 
@@ -35,6 +36,7 @@ void PhysicsModule::Impl::RebuildBatch(Batch& b) {
     const btVector3 &lo = node->volume.Mins(), &hi = node->volume.Maxs();
     b.leaves.push_back({{float(lo.x()), float(lo.y()), float(lo.z())}, {float(hi.x()), float(hi.y()), float(hi.z())}});
   }
+  if (b.leaves.size() > kLinearBatch) b.BuildGrid();
   b.object = std::make_unique<btCollisionObject>();
   b.object->setCollisionShape(b.shape.get());
   b.object->setFriction(kDefaultFriction);
@@ -43,6 +45,36 @@ void PhysicsModule::Impl::RebuildBatch(Batch& b) {
                               (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   b.object->setActivationState(ISLAND_SLEEPING);
   world.addCollisionObject(b.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsModule::Impl::Batch::BuildGrid() {
+  grid = {};
+  float lx = leaves[0].lo[0], hx = leaves[0].hi[0], lz = leaves[0].lo[2], hz = leaves[0].hi[2];
+  for (const Bounds& l : leaves) {
+    lx = std::min(lx, l.lo[0]), hx = std::max(hx, l.hi[0]);
+    lz = std::min(lz, l.lo[2]), hz = std::max(hz, l.hi[2]);
+  }
+  const float side = std::max(hx - lx, hz - lz);
+  if (!(side > 0.f) || !std::isfinite(side)) return;
+  Grid g;
+  g.x0 = lx, g.z0 = lz, g.inv = float(kGridCells) / side;
+  g.nx = std::clamp(int(std::ceil((hx - lx) * g.inv)), 1, kGridCells);
+  g.nz = std::clamp(int(std::ceil((hz - lz) * g.inv)), 1, kGridCells);
+  // Counted first, then filled in member order: every cell's list is sorted.
+  g.start.assign(std::size_t(g.nx * g.nz + 1), 0);
+  auto each = [&](auto&& visit) {
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+      const Bounds& l = leaves[i];
+      for (int x = g.CellX(l.lo[0]), x1 = g.CellX(l.hi[0]); x <= x1; ++x)
+        for (int z = g.CellZ(l.lo[2]), z1 = g.CellZ(l.hi[2]); z <= z1; ++z) visit(std::size_t(x * g.nz + z), int(i));
+    }
+  };
+  each([&](std::size_t c, int) { ++g.start[c + 1]; });
+  for (std::size_t c = 1; c < g.start.size(); ++c) g.start[c] += g.start[c - 1];
+  g.items.resize(g.start.back());
+  std::vector<std::uint32_t> fill(g.start.begin(), g.start.end() - 1);
+  each([&](std::size_t c, int i) { g.items[fill[c]++] = i; });
+  grid = std::move(g);
 }
 
 const std::vector<int>& PhysicsModule::Impl::MembersIn(const Batch& b, const btVector3& lo, const btVector3& hi) {
@@ -67,6 +99,38 @@ const std::vector<int>& PhysicsModule::Impl::MembersIn(const Batch& b, const btV
         membersIn.push_back(int(i));
     }
     return membersIn;
+  }
+  // A big batch: the members listed in the grid cells under the box, put
+  // through the tree's own test on the same bounds. A member reaching into
+  // the box is listed in a cell under it (cells are worked out alike for
+  // both), so nothing the tree walk finds is missed.
+  const Batch::Grid& g = b.grid;
+  const bool finite = std::isfinite(lo.x()) && std::isfinite(lo.z()) && std::isfinite(hi.x()) && std::isfinite(hi.z()) &&
+                      !std::isnan(lo.y()) && !std::isnan(hi.y());
+  if (g.nx > 0 && finite && b.leaves.size() == b.childOwner.size()) {
+    const int x0 = g.CellX(float(lo.x())), x1 = g.CellX(float(hi.x()));
+    const int z0 = g.CellZ(float(lo.z())), z1 = g.CellZ(float(hi.z()));
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) <= Batch::kGridCellsPerQuery) {
+      const float ql[3] = {float(lo.x()), float(lo.y()), float(lo.z())};
+      const float qh[3] = {float(hi.x()), float(hi.y()), float(hi.z())};
+      for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) {
+          const std::size_t c = std::size_t(x * g.nz + z);
+          for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
+            const int i = g.items[k];
+            const Batch::Bounds& l = b.leaves[std::size_t(i)];
+            if (!(qh[0] < l.lo[0] || l.hi[0] < ql[0] || qh[1] < l.lo[1] || l.hi[1] < ql[1] || qh[2] < l.lo[2] ||
+                  l.hi[2] < ql[2]))
+              membersIn.push_back(i);
+          }
+        }
+      if (x0 != x1 || z0 != z1) {
+        // A member under several of the cells is listed once, in member order.
+        std::sort(membersIn.begin(), membersIn.end());
+        membersIn.erase(std::unique(membersIn.begin(), membersIn.end()), membersIn.end());
+      }
+      return membersIn;
+    }
   }
   struct Leaf : btDbvt::ICollide {
     std::vector<int>* out;

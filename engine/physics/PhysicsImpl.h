@@ -291,6 +291,26 @@ struct PhysicsModule::Impl {
     std::vector<Bounds> bounds;
     // Each child's own bounds, as the compound's tree holds them (unpadded).
     std::vector<Bounds> leaves;
+    // A Spatial Partition of a big batch over the ground plane: square cells
+    // in x and z, each listing in member order the children whose bounds
+    // reach into it, so that a small box (a probe, a camera's rays) reads a
+    // cell or two instead of walking the tree. Empty for small batches.
+    struct Grid {
+      float x0 = 0, z0 = 0, inv = 0;  // the corner, and cells per unit
+      int nx = 0, nz = 0;
+      std::vector<std::uint32_t> start;  // cell c lists items[start[c]] .. items[start[c + 1]]
+      std::vector<int> items;
+      int CellX(float x) const { return Cell(x - x0, nx); }
+      int CellZ(float z) const { return Cell(z - z0, nz); }
+      // Rounds down and clamps, so that a larger coordinate never lands in a lower cell.
+      int Cell(float d, int n) const {
+        const float f = d * inv;
+        return f >= float(n) ? n - 1 : f >= 1.f ? int(f) : 0;
+      }
+    } grid;
+    static constexpr int kGridCells = 32;         // cells along the longer side
+    static constexpr int kGridCellsPerQuery = 4;  // boxes over more cells than this walk the tree
+    void BuildGrid();
     std::unique_ptr<btCompoundShape> shape;
     std::unique_ptr<btCollisionObject> object;
     bool dirty = false;

@@ -361,3 +361,65 @@ TEST_F(PhysicsTest, RaysCastTogetherFindWhatEachFindsAlone) {
   EXPECT_EQ(Physics::RaycastEach(rays, one), 1);
   EXPECT_NE(one[0].collider, nullptr);
 }
+
+// A static batch big enough to be searched through its grid finds, for rays
+// and sweeps short and long, what the same colliders find standing alone
+// (each moved by script once, in an object of its own): the same nearest
+// collider at the same distance. Among them a floor and a long wall, which
+// reach into many cells, and boxes lying on the cells' edges.
+TEST_F(PhysicsTest, ABigBatchFindsWhatItsCollidersFindStandingAlone) {
+  std::vector<GameObject*> still;
+  for (int x = 0; x < 8; ++x)
+    for (int z = 0; z < 6; ++z)
+      for (int y = 0; y < 3; ++y) {
+        auto* b = Object("b" + std::to_string(still.size()), {x * 1.25f, 0.5f + y * 0.9f, z * 1.5f});
+        if ((x + z) % 4 == 0) b->transform().SetRotation(Euler({0, 30.f * float(y + 1), 0}));
+        Box(b, {0.3f + 0.1f * float((x + y) % 3), 0.4f, 0.35f + 0.1f * float(z % 2)});
+        still.push_back(b);
+      }
+  Box(still.emplace_back(Object("floor", {4.4f, -0.1f, 3.75f})), {12, 0.2f, 10});
+  Box(still.emplace_back(Object("wall", {4.4f, 1.5f, -0.9f})), {12, 3, 0.2f});
+  ASSERT_GT(still.size(), 140u) << "the batch must be big enough for its grid";
+  Step();
+  struct Cast {
+    Collider* collider;
+    float distance;
+  };
+  std::uint32_t seed = 12345;
+  auto next = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+  };
+  struct Query {
+    Vector3 from, dir;
+    float length, radius;
+  };
+  std::vector<Query> queries;
+  for (int i = 0; i < 300; ++i) {
+    const float length = i % 3 == 0 ? next(0.01f, 0.3f) : i % 3 == 1 ? next(0.3f, 3) : next(3, 20);
+    queries.push_back({{next(-1, 10), next(-0.5f, 3.5f), next(-1.5f, 9)},
+                       {next(-1, 1), next(-1, 1), next(-1, 1)},
+                       length,
+                       i % 4 == 0 ? next(0.05f, 0.4f) : 0.f});
+  }
+  auto castAll = [&] {
+    std::vector<Cast> out;
+    for (const Query& q : queries) {
+      RaycastHit h;
+      const bool got = q.radius > 0 ? Physics::SphereCast(q.from, q.radius, q.dir, h, q.length)
+                                    : Physics::Raycast(q.from, q.dir, h, q.length);
+      out.push_back(got ? Cast{h.collider, h.distance} : Cast{nullptr, 0});
+    }
+    return out;
+  };
+  const std::vector<Cast> batched = castAll();
+  for (GameObject* b : still) b->transform().SetPosition(b->transform().position());
+  const std::vector<Cast> alone = castAll();
+  int met = 0;
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    EXPECT_EQ(batched[i].collider, alone[i].collider) << "query " << i;
+    EXPECT_EQ(batched[i].distance, alone[i].distance) << "query " << i;
+    met += batched[i].collider != nullptr;
+  }
+  EXPECT_GT(met, 80) << "the queries must meet things for the comparison to mean anything";
+}

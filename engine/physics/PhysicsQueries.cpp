@@ -1,6 +1,8 @@
 // Ray casts, sphere casts and overlap tests against the world.
 #include "engine/physics/PhysicsImpl.h"
 
+#include <new>
+
 namespace eng {
 
 bool PhysicsModule::Impl::Accepts(const ColliderSlot& cs, int layerMask, bool hitTriggers) const {
@@ -185,8 +187,8 @@ std::vector<PhysicsModule::Impl::RawHit> PhysicsModule::Impl::RayHits(Vector3 or
   const btVector3 from = B(origin), to = B(origin + dir * length);
   Impl::SetRay(walk, from, to);
   walk.impl = this, walk.cb = &cb;
-  walk.from = btTransform(btQuaternion::getIdentity(), from);
-  walk.to = btTransform(btQuaternion::getIdentity(), to);
+  walk.from = btTransform(btMatrix3x3::getIdentity(), from);
+  walk.to = btTransform(btMatrix3x3::getIdentity(), to);
   broadphase.rayTest(from, to, walk);
   return Settle(std::move(cb.hits), all);
 }
@@ -219,21 +221,31 @@ void PhysicsModule::Impl::RayHitsEach(const Vector3* origins, const Vector3* dir
     btTransform from, to;
     RayCollect cb;
   };
-  Ray rays[kRaysAtOnce];
+  // Only the rays asked for are made: each carries Bullet's callback state and a hit list.
   n = std::min(n, kRaysAtOnce);
   if (n == 0) return;
+  alignas(Ray) unsigned char store[sizeof(Ray) * kRaysAtOnce];
+  Ray* rays = reinterpret_cast<Ray*>(store);
+  struct Made {
+    Ray* rays;
+    std::size_t n = 0;
+    ~Made() {
+      for (std::size_t i = 0; i < n; ++i) rays[i].~Ray();
+    }
+  } made{rays};
   btVector3 lo = B(origins[0]), hi = lo;
   btVector3 memberLo = lo, memberHi = lo;
   for (std::size_t i = 0; i < n; ++i) {
-    Ray& r = rays[i];
+    Ray& r = *new (rays + i) Ray();
+    made.n = i + 1;
     r.cb.impl = this, r.cb.mask = layerMask, r.cb.triggers = hitTriggers, r.cb.all = all, r.cb.length = lengths[i],
     r.cb.origin = origins[i], r.cb.dir = dirs[i];
     const btVector3 from = B(origins[i]);
     const btVector3 to = B(origins[i] + dirs[i] * lengths[i]);
     SetRay(r, from, to);
     r.at = from;
-    r.from = btTransform(btQuaternion::getIdentity(), from);
-    r.to = btTransform(btQuaternion::getIdentity(), to);
+    r.from = btTransform(btMatrix3x3::getIdentity(), from);
+    r.to = btTransform(btMatrix3x3::getIdentity(), to);
     lo.setMin(from), hi.setMax(from);
     lo.setMin(to), hi.setMax(to);
     // The box RayObject asks a batch for, per ray.
@@ -494,8 +506,8 @@ bool PhysicsModule::SphereCast(Vector3 origin, float radius, Vector3 direction, 
   } walk;
   Impl::SetRay(walk, from, to);
   walk.impl = impl_.get(), walk.cb = &cb, walk.shape = &sphere, walk.radius = radius;
-  walk.from = btTransform(btQuaternion::getIdentity(), from);
-  walk.to = btTransform(btQuaternion::getIdentity(), to);
+  walk.from = btTransform(btMatrix3x3::getIdentity(), from);
+  walk.to = btTransform(btMatrix3x3::getIdentity(), to);
   const btVector3 grow(radius, radius, radius);
   impl_->broadphase.rayTest(from, to, walk, -grow, grow);
   if (!cb.best) return false;

@@ -539,14 +539,10 @@ template <class F>
 void World::RunStep(StepList& list, const char* step, F&& call) {
   auto take = [&list](std::uint64_t after) {
     list.live.clear();
-    list.liveSeq.clear();
     auto it = std::upper_bound(list.all.begin(), list.all.end(), after,
                                [](std::uint64_t seq, const Component* c) { return seq < c->seq_; });
     for (; it != list.all.end(); ++it)
-      if ((*it)->live_) {
-        list.live.push_back(*it);
-        list.liveSeq.push_back((*it)->seq_);
-      }
+      if ((*it)->live_) list.live.push_back(*it);
   };
   if (list.stamp != structure::stamp) {
     take(0);
@@ -560,7 +556,8 @@ void World::RunStep(StepList& list, const char* step, F&& call) {
     // Components lie all over the heap: ask for one a few ahead.
     if (k + 4 < list.live.size()) __builtin_prefetch(list.live[k + 4]);
     Component* c = list.live[k];
-    const std::uint64_t seq = list.liveSeq[k];
+    // Read before the call, which may free the component.
+    const std::uint64_t seq = c->seq_;
     Guarded(*c, step, [&] { call(c); });
     if (list.stamp != structure::stamp) {
       take(seq);

@@ -154,7 +154,6 @@ class World {
   struct StepList {
     std::vector<Component*> all;
     std::vector<Component*> live;
-    std::vector<std::uint64_t> liveSeq;  // seq_ of each of `live`
     std::uint64_t stamp = 0;  // of `live`; 0: to be rebuilt
   };
   StepList updates_, lateUpdates_, fixedUpdates_, onGUIs_;

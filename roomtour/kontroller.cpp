@@ -465,7 +465,7 @@ void kontroller::Activity(const Sticks& in) {
   const std::string& n = gameObject().name();
   auto spin = [&](int count, Vector3 axis) {
     for (int i = 0; i < count; ++i)
-      if (eng::GameObject* blade = At(fan, i)) blade->transform().Rotate(axis * step, eng::Space::Self);
+      if (eng::GameObject* blade = At(fan, i)) blade->transform().Rotate(axis, step, eng::Space::Self);
   };
   if (n.find('2') != std::string::npos) spin(6, eng::vec3::up);
   else if (n.find_first_of("145") != std::string::npos) spin(4, eng::vec3::forward);

@@ -312,6 +312,10 @@ enum Shading { kLit = 0, kUnlit = 1, kMirror = 2 };
 constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4, kBatched = 8, kWorldUv = 16, kNoShadow = 32;
 constexpr int kVariantsPerShading = 64;
 constexpr int kAllFaces = 0x3f;  // the six faces of a box
+// A box's face is also drawn as kGrid x kGrid cells, so that a shadow
+// falling on a corner of a long wall leaves the rest without the look-up.
+constexpr int kGrid = 8;
+constexpr std::uint64_t kAllCells = ~std::uint64_t{0};
 constexpr int kVariants = 3 * kVariantsPerShading;
 
 std::string VariantDefines(int v) {
@@ -389,6 +393,12 @@ struct DrawCall {
   // face (those drawn with the look-up); 0 when it is all one or the other.
   int shadedFaces;
   int faces;  // the faces of a box this draw covers (0: the whole mesh)
+  // Faces of `shadedFaces` that a shadow reaches only in part, and which
+  // cells of each face's grid it reaches.
+  int partFaces;
+  std::array<std::uint64_t, 6> cells;
+  int gridFace;  // with gridCells: only those cells of that face, as a grid (-1: none)
+  std::uint64_t gridCells;
 };
 
 }  // namespace
@@ -415,6 +425,21 @@ class RenderModule::Gpu : public RenderBackend {
       casterMeshes_[p] = Upload(casterData_[p]);
     }
 
+    for (int winding = 0; winding < 2; ++winding) {
+      MeshData g;
+      for (int j = 0; j <= kGrid; ++j)
+        for (int i = 0; i <= kGrid; ++i) {
+          const Vector2 st(static_cast<float>(i) / kGrid, static_cast<float>(j) / kGrid);
+          g.vertices.push_back({Vector3(st, 0.f), Vector3(0, 0, 1), st});
+        }
+      for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) {
+          const std::uint32_t a = j * (kGrid + 1) + i, b = a + 1, c = a + kGrid + 2, e = a + kGrid + 1;
+          if (winding == 0) g.indices.insert(g.indices.end(), {a, b, c, a, c, e});
+          else g.indices.insert(g.indices.end(), {a, c, b, a, e, c});
+        }
+      grids_[winding] = Upload(g);
+    }
     const MeshData& cube = meshData_[static_cast<int>(PrimitiveType::Cube)];
     cubeFaces_ = cube.vertices.size() == 24 && cube.indices.size() == 36;
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -427,6 +452,12 @@ class RenderModule::Gpu : public RenderBackend {
   }
 
   void Shutdown() {
+    for (auto& m : grids_) {
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ebo);
+      glDeleteVertexArrays(1, &m.vao);
+      m = {};
+    }
     for (auto& m : casterMeshes_) {
       glDeleteBuffers(1, &m.vbo);
       glDeleteBuffers(1, &m.ebo);
@@ -897,13 +928,17 @@ class RenderModule::Gpu : public RenderBackend {
   // face turned from the sun takes none of its light; else the caster's
   // widened box, carried along the light onto the face's plane, must cover
   // part of the face.
-  bool ReachesFace(const Vector3 (&w)[4], Vector3 n, const MapBox& inMap, const MeshRenderer* self) const {
+  // The cells of the face's grid (bit j * kGrid + i for the cell i along
+  // w[1] - w[0] and j along w[3] - w[0]) that its footprint covers.
+  std::uint64_t CellsShadowsReach(const Vector3 (&w)[4], Vector3 n, const MapBox& inMap,
+                                  const MeshRenderer* self) const {
     const float across = glm::dot(dirDir_, n);
-    if (across >= -1e-4f) return false;
-    if (inMap.hi.x <= 0.f || inMap.lo.x >= 1.f || inMap.hi.y <= 0.f || inMap.lo.y >= 1.f) return false;
+    if (across >= -1e-4f) return 0;
+    if (inMap.hi.x <= 0.f || inMap.lo.x >= 1.f || inMap.hi.y <= 0.f || inMap.lo.y >= 1.f) return 0;
     const Vector3 u = w[1] - w[0], v = w[3] - w[0];
     const float uu = glm::dot(u, u), uv = glm::dot(u, v), vv = glm::dot(v, v), det = uu * vv - uv * uv;
-    if (det <= 1e-12f) return true;  // no face to speak of: keep the look-up
+    if (det <= 1e-12f) return kAllCells;  // no face to speak of: keep the look-up
+    std::uint64_t cells = 0;
     for (const CasterBox& c : casterBoxes_) {
       if (c.renderer == self || !Overlap(c.map, inMap)) continue;
       // Where each corner's light ray meets the plane, in the face's own
@@ -921,14 +956,19 @@ class RenderModule::Gpu : public RenderBackend {
         lo = glm::min(lo, st);
         hi = glm::max(hi, st);
       }
-      if (ahead && lo.x < 1.f && hi.x > 0.f && lo.y < 1.f && hi.y > 0.f) return true;
+      if (!ahead || lo.x >= 1.f || hi.x <= 0.f || lo.y >= 1.f || hi.y <= 0.f) continue;
+      const auto cell = [](float f) { return std::clamp(static_cast<int>(std::floor(f * kGrid)), 0, kGrid - 1); };
+      const int i0 = cell(lo.x), i1 = cell(hi.x), j0 = cell(lo.y), j1 = cell(hi.y);
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) cells |= std::uint64_t{1} << (j * kGrid + i);
+      if (cells == kAllCells) break;
     }
-    return false;
+    return cells;
   }
 
   // The faces of a box (a bit each, in the order of the cube's mesh) that
   // some other caster's shadow can reach.
-  int FacesShadowsReach(const MeshRenderer& r) const {
+  int FacesShadowsReach(const MeshRenderer& r, std::array<std::uint64_t, 6>& cellsOf) const {
     const Matrix4x4& model = r.transform().localToWorldMatrix();
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
     const auto& corners = meshData_[static_cast<int>(PrimitiveType::Cube)].vertices;
@@ -943,9 +983,24 @@ class RenderModule::Gpu : public RenderBackend {
         b.hi = glm::max(b.hi, p);
       }
       const Vector3 n = SafeNormalize(normalMat * corners[static_cast<std::size_t>(f * 4)].normal);
-      if (ReachesFace(w, n, b, &r)) faces |= 1 << f;
+      cellsOf[static_cast<std::size_t>(f)] = CellsShadowsReach(w, n, b, &r);
+      if (cellsOf[static_cast<std::size_t>(f)]) faces |= 1 << f;
     }
     return faces;
+  }
+
+  // Face f of a box as a matrix taking its grid's (s, t, 0) to the world:
+  // s along w[1] - w[0], t along w[3] - w[0], z along the face's normal.
+  // False for the face's own winding reversed against the grid's.
+  bool FaceMatrix(const MeshRenderer& r, int f, Matrix4x4& m) const {
+    const Matrix4x4& model = r.transform().localToWorldMatrix();
+    const auto& corners = meshData_[static_cast<int>(PrimitiveType::Cube)].vertices;
+    const auto at = [&](int k) { return Vector3(model * Vector4(corners[static_cast<std::size_t>(f * 4 + k)].position, 1.f)); };
+    const Vector3 w0 = at(0), u = at(1) - w0, v = at(3) - w0;
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    const Vector3 n = SafeNormalize(normalMat * corners[static_cast<std::size_t>(f * 4)].normal);
+    m = Matrix4x4(Vector4(u, 0.f), Vector4(v, 0.f), Vector4(n, 0.f), Vector4(w0, 1.f));
+    return glm::dot(glm::cross(u, v), n) > 0.f;
   }
 
   // Texels of the still casters' map into the frame's map: a plain copy
@@ -1153,13 +1208,31 @@ class RenderModule::Gpu : public RenderBackend {
       }
       DrawCall d = Resolve(*r, camPos);
       if (d.shadedFaces && !Batchable(d.variant)) {
-        // Its two parts go with the other draws of their programs.
-        DrawCall shaded = d;
-        shaded.faces = d.shadedFaces;
-        shaded.shadedFaces = 0;
-        opaque_.push_back(shaded);
+        // Its parts go with the other draws of their programs: the faces a
+        // shadow reaches all over, those it reaches in part as the cells it
+        // reaches and the others, and the rest of the box.
+        DrawCall part = d;
+        part.shadedFaces = part.partFaces = 0;
+        if (const int whole = d.shadedFaces & ~d.partFaces) {
+          part.faces = whole;
+          opaque_.push_back(part);
+        }
+        for (int f = 0; f < 6; ++f) {
+          if (!(d.partFaces & (1 << f))) continue;
+          part.faces = 0;
+          part.gridFace = f;
+          part.gridCells = d.cells[static_cast<std::size_t>(f)];
+          part.variant = d.variant;
+          opaque_.push_back(part);
+          part.gridCells = ~part.gridCells;
+          part.variant = d.variant | kNoShadow;
+          opaque_.push_back(part);
+        }
         d.variant |= kNoShadow;
-        d.faces = kAllFaces & ~shaded.faces;
+        d.faces = kAllFaces & ~d.shadedFaces;
+        d.shadedFaces = 0;
+        if (d.faces) opaque_.push_back(d);
+        continue;
       }
       // A batch draws whole renderers: a batched box keeps the look-up on every face.
       d.shadedFaces = 0;
@@ -1357,6 +1430,7 @@ class RenderModule::Gpu : public RenderBackend {
 
   DrawCall Resolve(MeshRenderer& r, Vector3 camPos) {
     DrawCall d{};
+    d.gridFace = -1;
     d.renderer = &r;
     d.material = r.drawnMaterial();
     d.color = r.drawnColor();
@@ -1411,9 +1485,14 @@ class RenderModule::Gpu : public RenderBackend {
       } else if (r.mesh == PrimitiveType::Cube && cubeFaces_) {
         // A shadow on a box's top leaves its front in the sun: the faces
         // none can reach draw without the look-up.
-        const int faces = FacesShadowsReach(r);
-        if (faces == 0) d.variant |= kNoShadow;
-        else if (faces != kAllFaces) d.shadedFaces = faces;
+        const int faces = FacesShadowsReach(r, d.cells);
+        if (faces == 0) {
+          d.variant |= kNoShadow;
+        } else {
+          for (int f = 0; f < 6; ++f)
+            if ((faces & (1 << f)) && d.cells[static_cast<std::size_t>(f)] != kAllCells) d.partFaces |= 1 << f;
+          if (faces != kAllFaces || d.partFaces) d.shadedFaces = faces;
+        }
       }
     }
     return d;
@@ -1547,8 +1626,11 @@ class RenderModule::Gpu : public RenderBackend {
     Program* prog = ProgramFor(variant);
     if (!prog) return;
     Use(*prog);
-    const GpuMesh& mesh = meshes_[static_cast<int>(d.renderer->mesh)];
-    const Matrix4x4& model = d.renderer->transform().localToWorldMatrix();
+    Matrix4x4 faceModel;
+    const bool grid = d.gridFace >= 0;
+    const bool gridWinding = grid && FaceMatrix(*d.renderer, d.gridFace, faceModel);
+    const GpuMesh& mesh = grid ? grids_[gridWinding ? 0 : 1] : meshes_[static_cast<int>(d.renderer->mesh)];
+    const Matrix4x4& model = grid ? faceModel : d.renderer->transform().localToWorldMatrix();
     glUniformMatrix4fv(prog->model, 1, GL_FALSE, &model[0][0]);
     if (prog->normalMat >= 0) {
       const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -1582,6 +1664,24 @@ class RenderModule::Gpu : public RenderBackend {
     if (boundVao_ != mesh.vao) {
       glBindVertexArray(mesh.vao);
       boundVao_ = mesh.vao;
+    }
+    if (grid) {
+      // Runs of neighbouring cells, six indices a cell.
+      GLsizei counts[kGrid * kGrid];
+      const void* starts[kGrid * kGrid];
+      GLsizei runs = 0;
+      for (int c = 0; c < kGrid * kGrid; ++c) {
+        if (!(d.gridCells & (std::uint64_t{1} << c))) continue;
+        if (c > 0 && (d.gridCells & (std::uint64_t{1} << (c - 1)))) {
+          counts[runs - 1] += 6;
+        } else {
+          counts[runs] = 6;
+          starts[runs] = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c) * 6 * sizeof(std::uint32_t));
+          ++runs;
+        }
+      }
+      if (runs) glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, starts, runs);
+      return;
     }
     if (!faces) {
       glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
@@ -1624,6 +1724,7 @@ class RenderModule::Gpu : public RenderBackend {
   static constexpr int kCasterSegments = 12;
   std::array<MeshData, 6> casterData_;
   std::array<GpuMesh, 6> casterMeshes_{};
+  std::array<GpuMesh, 2> grids_{};  // a box face's cells, wound each way
   std::map<std::uintptr_t, const Picture*> pictures_;
   std::map<const Picture*, GLuint> panels_;
   std::shared_ptr<RenderTexture> screen_;

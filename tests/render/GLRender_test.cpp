@@ -383,14 +383,19 @@ TEST_F(GLRenderTest, ABlockShadowsTheFloorBeyondItFromTheSun) {
 
 // A surface only skips the shadow look-up where no caster can reach it: a
 // wall that casts none still takes the shadow of a block between it and the
-// sun, and the rest of it stays lit.
+// sun, off its middle (a part of the face drawn apart), and the rest of it
+// stays lit.
 TEST_F(GLRenderTest, AWallTakesTheShadowOfABlockBetweenItAndTheSun) {
   Camera* cam = SolidCamera({0, 0, -8}, Color::black());
   MeshRenderer* wall = MakeShape("Wall", PrimitiveType::Cube, {0, 0, 3});
   wall->transform().SetLocalScale({12, 10, 0.2f});
-  wall->color = {0.5f, 0.5f, 0.5f, 1};
+  // Textured as the house's walls are, so it is drawn on its own, not batched.
+  auto grey = std::make_shared<Picture>();
+  grey->width = grey->height = 2;
+  grey->pixels.assign(16, 128);
+  wall->material()->SetMainTexture(Texture(std::shared_ptr<const Picture>(grey)));
   wall->castShadows = false;
-  MakeShape("Block", PrimitiveType::Cube, {0, 1.5f, 0});
+  MakeShape("Block", PrimitiveType::Cube, {-3, 1.5f, 0});
   auto* sun = world().CreateObject("Sun")->AddComponent<Light>();
   sun->shadows = true;
   sun->transform().SetEulerAngles({30, 0, 0});  // down and towards the wall: the shadow lies lower on it
@@ -402,7 +407,7 @@ TEST_F(GLRenderTest, AWallTakesTheShadowOfABlockBetweenItAndTheSun) {
   };
   Frame();
   const Image img = Frame();
-  const int shaded = brightness(img, {0, -0.2f, 2.9f}), open = brightness(img, {3, -0.2f, 2.9f});
+  const int shaded = brightness(img, {-3, -0.2f, 2.9f}), open = brightness(img, {3, -0.2f, 2.9f});
   EXPECT_LT(shaded, open * 3 / 4) << "shadow " << shaded << ", open wall " << open;
 }
 

@@ -1240,10 +1240,17 @@ class RenderModule::Gpu : public RenderBackend {
     }
     // Fewer program switches; near to far inside each program's group, so
     // that hidden pixels fail the depth test before they are shaded (a
-    // texture switch costs far less than shading a hidden pixel).
+    // texture switch costs far less than shading a hidden pixel). Parts
+    // with and without the shadow look-up go near to far together: a far
+    // floor with the look-up drawn before the near table without it would
+    // shade, dearly, what the table then covers. Batched programs stay
+    // whole groups (a batch is made of one group).
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawCall& a, const DrawCall& b) {
-      if (a.variant != b.variant) return a.variant < b.variant;
-      return a.distance < b.distance;
+      const auto group = [](int v) { return Batchable(v) ? v : (v & ~kNoShadow); };
+      const int ga = group(a.variant), gb = group(b.variant);
+      if (ga != gb) return ga < gb;
+      if (a.distance != b.distance) return a.distance < b.distance;
+      return a.variant < b.variant;
     });
     transparentCalls_.clear();
     if (!transparent.empty()) {

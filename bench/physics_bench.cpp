@@ -4,7 +4,9 @@
 // The bodies are thrown up again every 50 steps so that they stay awake.
 // BM_PhysicsStep_BulletBatched is the fair baseline: the statics merged into
 // one compound for solids and one for triggers, as the engine batches them,
-// with the same tuning and the same no-op profiler hooks.
+// with the same tuning and the same no-op profiler hooks; after each step
+// both Bullet baselines read every awake body's pose out, as a program must
+// to draw it (the engine writes it into the body's transform).
 //
 // BM_PhysicsSync: the sync every step and query starts with, in a room of
 // 30 or 300 still colliders where a script moves one door between syncs. It
@@ -98,6 +100,11 @@ void StepBalls(benchmark::State& state, btDiscreteDynamicsWorld& world,
     bodies.push_back(std::make_unique<btRigidBody>(ci));
     world.addRigidBody(bodies.back().get());
   }
+  struct Pose {
+    btVector3 position;
+    btQuaternion rotation;
+  };
+  std::vector<Pose> poses(kBodies);
   int step = 0;
   for (auto _ : state) {
     if (++step % kRelaunch == 0)
@@ -107,6 +114,15 @@ void StepBalls(benchmark::State& state, btDiscreteDynamicsWorld& world,
         bodies[i]->activate(true);
       }
     world.stepSimulation(kDt, 0, kDt);
+    // What any program that draws its bodies does after a step, as the
+    // engine's write-back does into each awake body's transform: read the
+    // pose out, its rotation as a quaternion.
+    for (int i = 0; i < kBodies; ++i)
+      if (bodies[i]->isActive()) {
+        const btTransform& t = bodies[i]->getWorldTransform();
+        poses[i] = {t.getOrigin(), t.getRotation()};
+      }
+    benchmark::DoNotOptimize(poses.data());
   }
   for (auto& b : bodies) world.removeRigidBody(b.get());
 }

@@ -173,7 +173,7 @@ Component* FindComponentOn(GameObject* go, const std::type_info& t) {
     if (!c || c->IsDestroyed()) continue;
     if (wanted) {
       if (const TypeInfo* has = reg.Of(*c); has && has->IsA(*wanted)) return c.get();
-    } else if (typeid(*c) == t) {
+    } else if (const Component& comp = *c; typeid(comp) == t) {
       return c.get();
     }
   }
@@ -196,7 +196,10 @@ Component* RemapComponent(Component* c, const RemapFn& fn, const std::type_info&
   const auto& to = mapped->components();
   for (std::size_t i = 0; i < from.size(); ++i) {
     if (from[i].get() != c) continue;
-    if (i < to.size() && to[i] && typeid(*to[i]) == typeid(*c)) return to[i].get();
+    if (i < to.size() && to[i]) {
+      const Component& copy = *to[i];
+      if (typeid(copy) == typeid(*c)) return to[i].get();
+    }
     break;
   }
   return FindComponentOn(mapped, t);

@@ -165,8 +165,12 @@ class TypeBuilder {
         [member](Component& c, const RemapFn& fn) { FieldCodec<M>::Remap(static_cast<T&>(c).*member, fn); },
         [member](const Component& c) { return detail::ShapeOf<M>::Of(static_cast<const T&>(c).*member); },
         [member](const Component& c) -> const Event* {
-          if constexpr (std::is_same_v<M, Event>) return &(static_cast<const T&>(c).*member);
-          else return nullptr;
+          if constexpr (std::is_same_v<M, Event>) {
+            return &(static_cast<const T&>(c).*member);
+          } else {
+            (void)member;  // read only for event fields
+            return nullptr;
+          }
         },
         {}});
     return FieldRule<M>(info_, info_.fields.size() - 1);

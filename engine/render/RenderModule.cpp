@@ -452,24 +452,15 @@ class RenderModule::Gpu : public RenderBackend {
   }
 
   void Shutdown() {
-    for (auto& m : grids_) {
+    const auto free = [](GpuMesh& m) {
       glDeleteBuffers(1, &m.vbo);
       glDeleteBuffers(1, &m.ebo);
       glDeleteVertexArrays(1, &m.vao);
       m = {};
-    }
-    for (auto& m : casterMeshes_) {
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ebo);
-      glDeleteVertexArrays(1, &m.vao);
-      m = {};
-    }
-    for (auto& m : meshes_) {
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ebo);
-      glDeleteVertexArrays(1, &m.vao);
-      m = {};
-    }
+    };
+    for (auto& m : grids_) free(m);
+    for (auto& m : casterMeshes_) free(m);
+    for (auto& m : meshes_) free(m);
     for (auto& [id, pic] : pictures_) {
       GLuint t = static_cast<GLuint>(id);
       glDeleteTextures(1, &t);
@@ -868,15 +859,7 @@ class RenderModule::Gpu : public RenderBackend {
       for (const MeshRenderer* r : *list) {
         CasterBox c{r, BoxInMap(*r), {}};
         c.map.lo.x -= reach, c.map.lo.y -= reach, c.map.hi.x += reach, c.map.hi.y += reach;
-        const Matrix4x4& model = r->transform().localToWorldMatrix();
-        const Vector3 e = MeshRenderer::LocalHalfExtents(r->mesh);
-        c.world = {Vector3(std::numeric_limits<float>::max()), Vector3(-std::numeric_limits<float>::max())};
-        for (int k = 0; k < 8; ++k) {
-          const Vector3 corner((k & 1 ? e.x : -e.x), (k & 2 ? e.y : -e.y), (k & 4 ? e.z : -e.z));
-          const Vector3 v(model * Vector4(corner, 1.f));
-          c.world.lo = glm::min(c.world.lo, v);
-          c.world.hi = glm::max(c.world.hi, v);
-        }
+        c.world = BoxThrough(r->transform().localToWorldMatrix(), *r);
         c.world.lo -= Vector3(worldReach), c.world.hi += Vector3(worldReach);
         casterBoxes_.push_back(c);
       }
@@ -889,18 +872,20 @@ class RenderModule::Gpu : public RenderBackend {
     const MeshRenderer* renderer;  // compared, never followed
     MapBox map, world;
   };
-  MapBox BoxInMap(const MeshRenderer& r) const {
-    const Matrix4x4 toMap = shadowMat_ * r.transform().localToWorldMatrix();
+  // The box round a renderer's mesh carried by m (affine or orthographic):
+  // the lowest and highest of its eight corners.
+  static MapBox BoxThrough(const Matrix4x4& m, const MeshRenderer& r) {
     const Vector3 e = MeshRenderer::LocalHalfExtents(r.mesh);
     MapBox b{Vector3(std::numeric_limits<float>::max()), Vector3(-std::numeric_limits<float>::max())};
     for (int c = 0; c < 8; ++c) {
       const Vector3 corner((c & 1 ? e.x : -e.x), (c & 2 ? e.y : -e.y), (c & 4 ? e.z : -e.z));
-      const Vector3 v(toMap * Vector4(corner, 1.f));
+      const Vector3 v(m * Vector4(corner, 1.f));
       b.lo = glm::min(b.lo, v);
       b.hi = glm::max(b.hi, v);
     }
     return b;
   }
+  MapBox BoxInMap(const MeshRenderer& r) const { return BoxThrough(shadowMat_ * r.transform().localToWorldMatrix(), r); }
 
   // Whether some other caster stands between the light and part of this
   // renderer's box (seen along the light, their boxes overlap and the
@@ -1021,15 +1006,8 @@ class RenderModule::Gpu : public RenderBackend {
     movingIndices_.clear();
     for (const MeshRenderer* r : moving_casters_) {
       const Matrix4x4& model = r->transform().localToWorldMatrix();
-      const Matrix4x4 toMap = lightViewProj_ * model;
-      const Vector3 e = MeshRenderer::LocalHalfExtents(r->mesh);
-      Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-      for (int c = 0; c < 8; ++c) {
-        const Vector3 corner((c & 1 ? e.x : -e.x), (c & 2 ? e.y : -e.y), (c & 4 ? e.z : -e.z));
-        const Vector2 v(toMap * Vector4(corner, 1.f));
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
-      }
+      const MapBox box = BoxThrough(lightViewProj_ * model, *r);
+      const Vector2 lo(box.lo), hi(box.hi);
       // A texel or two of margin round the box's footprint for rounding.
       const float texels = static_cast<float>(size);
       TexelRect t{static_cast<int>(std::floor((lo.x * 0.5f + 0.5f) * texels)) - 2,
@@ -1092,14 +1070,9 @@ class RenderModule::Gpu : public RenderBackend {
     Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (const auto* list : {&still_casters_, &moving_casters_})
       for (const MeshRenderer* r : *list) {
-        const Matrix4x4 toLight = view * r->transform().localToWorldMatrix();
-        const Vector3 e = MeshRenderer::LocalHalfExtents(r->mesh);
-        for (int c = 0; c < 8; ++c) {
-          const Vector3 corner((c & 1 ? e.x : -e.x), (c & 2 ? e.y : -e.y), (c & 4 ? e.z : -e.z));
-          const Vector3 v(toLight * Vector4(corner, 1.f));
-          lo = glm::min(lo, v);
-          hi = glm::max(hi, v);
-        }
+        const MapBox b = BoxThrough(view * r->transform().localToWorldMatrix(), *r);
+        lo = glm::min(lo, b.lo);
+        hi = glm::max(hi, b.hi);
       }
     // Room for what moves about inside the box.
     lo -= Vector3(1.f), hi += Vector3(1.f);
@@ -1673,42 +1646,31 @@ class RenderModule::Gpu : public RenderBackend {
       boundVao_ = mesh.vao;
     }
     if (grid) {
-      // Runs of neighbouring cells, six indices a cell.
-      GLsizei counts[kGrid * kGrid];
-      const void* starts[kGrid * kGrid];
-      GLsizei runs = 0;
-      for (int c = 0; c < kGrid * kGrid; ++c) {
-        if (!(d.gridCells & (std::uint64_t{1} << c))) continue;
-        if (c > 0 && (d.gridCells & (std::uint64_t{1} << (c - 1)))) {
-          counts[runs - 1] += 6;
-        } else {
-          counts[runs] = 6;
-          starts[runs] = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c) * 6 * sizeof(std::uint32_t));
-          ++runs;
-        }
-      }
-      if (runs) glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, starts, runs);
-      return;
-    }
-    if (!faces) {
+      DrawQuadRuns(d.gridCells, kGrid * kGrid);
+    } else if (!faces) {
       glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-      return;
+    } else {
+      DrawQuadRuns(static_cast<std::uint64_t>(faces), 6);
     }
-    // Runs of neighbouring faces, six indices a face.
-    GLsizei counts[6];
-    const void* starts[6];
+  }
+
+  // The quads of the bound mesh (six indices each, in order) whose bits are
+  // set among the first n, as runs of neighbours in one call.
+  static void DrawQuadRuns(std::uint64_t quads, int n) {
+    GLsizei counts[kGrid * kGrid];
+    const void* starts[kGrid * kGrid];
     GLsizei runs = 0;
-    for (int f = 0; f < 6; ++f) {
-      if (!(faces & (1 << f))) continue;
-      if (f > 0 && (faces & (1 << (f - 1)))) {
+    for (int q = 0; q < n; ++q) {
+      if (!(quads & (std::uint64_t{1} << q))) continue;
+      if (q > 0 && (quads & (std::uint64_t{1} << (q - 1)))) {
         counts[runs - 1] += 6;
       } else {
         counts[runs] = 6;
-        starts[runs] = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(f) * 6 * sizeof(std::uint32_t));
+        starts[runs] = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(q) * 6 * sizeof(std::uint32_t));
         ++runs;
       }
     }
-    glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, starts, runs);
+    if (runs) glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, starts, runs);
   }
 
   GLuint white_ = 0;

@@ -197,11 +197,20 @@ struct BodySlot {
 // never move never start or stop touching.
 struct PairFilter : btOverlapFilterCallback {
   static bool Mobile(const Owner* o) { return o->body || (o->coll && o->coll->mobile); }
+  // A body whose colliders are all triggers (each riding in an object of its
+  // own) has an empty shape: it touches nothing.
+  static bool Hollow(const Owner* o) { return o->body && !o->coll && o->children && o->children->empty(); }
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    auto* a = static_cast<const Owner*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-    auto* b = static_cast<const Owner*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    auto* a = static_cast<const Owner*>(o0->getUserPointer());
+    auto* b = static_cast<const Owner*>(o1->getUserPointer());
     if (!a || !b) return true;
     if (a->body && a->body == b->body) return false;
+    // Such a body's pair makes no contacts; unless both sides join islands
+    // (two dynamic bodies), it does nothing at all: the flying drone's body
+    // against the house's static batches, every step.
+    if ((Hollow(a) || Hollow(b)) && !(o0->mergesSimulationIslands() && o1->mergesSimulationIslands())) return false;
     return Mobile(a) || Mobile(b);
   }
 };

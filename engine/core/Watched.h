@@ -17,6 +17,14 @@
 namespace eng {
 
 
+// Bumps the domain's stamp for a change of `field`, telling the domain which
+// field it was where it wants to know.
+template <class Domain>
+void BumpStamp(const void* field) {
+  if constexpr (requires { Domain::Changed(field); }) Domain::Changed(field);
+  else ++Domain::stamp;
+}
+
 template <class T, class Domain>
 class Watched {
  public:
@@ -28,7 +36,7 @@ class Watched {
   Watched& operator=(const T& v) {
     if (!(v_ == v)) {
       v_ = v;
-      ++Domain::stamp;
+      BumpStamp<Domain>(this);
     }
     return *this;
   }
@@ -66,7 +74,7 @@ class Watched<Asset<T>, Domain> {
   Watched& operator=(const Asset<T>& v) {
     if (v_.ptr != v.ptr || v_.name != v.name) {
       v_ = v;
-      ++Domain::stamp;
+      BumpStamp<Domain>(this);
     }
     return *this;
   }
@@ -87,7 +95,7 @@ template <class T, class Domain>
 struct FieldCodec<Watched<T, Domain>> {
   static void Read(const YAML::Node& n, Watched<T, Domain>& out, LoadContext& ctx) {
     FieldCodec<T>::Read(n, out.v_, ctx);
-    ++Domain::stamp;
+    BumpStamp<Domain>(nullptr);
   }
   static void Remap(Watched<T, Domain>& w, const RemapFn& fn) { FieldCodec<T>::Remap(w.v_, fn); }
 };

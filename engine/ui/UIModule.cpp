@@ -133,6 +133,11 @@ void UIModule::Impl::BuildPlan(World& world) {
     planRoots.push_back(r);
   }
   rects.resize(nodes.size());
+  byAddress.clear();
+  for (std::uint32_t i = 0; i < nodes.size(); ++i)
+    for (std::uint32_t k = nodes[i].first; k < nodes[i].first + nodes[i].count; ++k)
+      byAddress.push_back({reinterpret_cast<std::uintptr_t>(elements[k]), i});
+  std::sort(byAddress.begin(), byAddress.end(), [](const Placed& a, const Placed& b) { return a.at < b.at; });
   planStamp = structure::stamp;
   planWorld = &world;
 }
@@ -184,28 +189,66 @@ void UIModule::Impl::Layout(std::vector<DrawItem>& into, bool force, bool record
     laid = true;
     recorded = false;
   }
-  // Nor anything drawn: last time's drawing still holds.
-  if (!record || (recorded && !force && recordedFields == InterfaceFields::stamp)) return;
+  // Nor anything drawn: last time's drawing still holds; or only a few
+  // widgets' fields changed (a knob, a label): those are recorded again.
+  if (!record) return;
+  if (recorded && !force && (recordedFields == InterfaceFields::stamp || RecordChanged(into))) {
+    recordedFields = InterfaceFields::stamp;
+    return;
+  }
   recordedFields = InterfaceFields::stamp;
   recorded = true;
   into.clear();
   for (std::uint32_t ri : order) {
     const Root& root = planRoots[ri];
     for (std::uint32_t i = root.first; i < root.end; ++i) {
-      const Node& n = nodes[i];
-      if (n.count == 0) continue;
-      // A button tints the pictures on its object with its state (only
-      // Button says it is one; called directly so the colour stays in registers).
-      Color tint = Color::white();
-      for (std::uint32_t k = n.first; k < n.first + n.count; ++k)
-        if (isButton[k]) tint = static_cast<const Button*>(elements[k])->Button::StateTint();
-      for (std::uint32_t k = n.first; k < n.first + n.count; ++k) {
-        UIElement* e = elements[k];
-        e->tint_ = tint;
-        e->Record(into);
-      }
+      Node& n = nodes[i];
+      n.itemFirst = static_cast<std::uint32_t>(into.size());
+      RecordNode(n, into);
+      n.itemCount = static_cast<std::uint32_t>(into.size()) - n.itemFirst;
     }
   }
+}
+
+void UIModule::Impl::RecordNode(const Node& n, std::vector<DrawItem>& out) {
+  if (n.count == 0) return;
+  // A button tints the pictures on its object with its state (only Button
+  // says it is one; called directly so the colour stays in registers).
+  Color tint = Color::white();
+  for (std::uint32_t k = n.first; k < n.first + n.count; ++k)
+    if (isButton[k]) tint = static_cast<const Button*>(elements[k])->Button::StateTint();
+  for (std::uint32_t k = n.first; k < n.first + n.count; ++k) {
+    UIElement* e = elements[k];
+    e->tint_ = tint;
+    e->Record(out);
+  }
+}
+
+bool UIModule::Impl::RecordChanged(std::vector<DrawItem>& into) {
+  const std::uint64_t now = InterfaceFields::stamp;
+  if (now - recordedFields > InterfaceFields::kNotes) return false;
+  changedNodes.clear();
+  for (std::uint64_t s = recordedFields + 1; s <= now; ++s) {
+    const void* field = InterfaceFields::FieldOf(s);
+    if (!field) return false;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(field);
+    auto it = std::upper_bound(byAddress.begin(), byAddress.end(), at,
+                               [](std::uintptr_t a, const Placed& p) { return a < p.at; });
+    // Below every shown widget: a field of none of them, nothing drawn.
+    if (it == byAddress.begin()) continue;
+    // A field of a widget not shown can lie past a shown one: that one is
+    // recorded again for nothing, which changes nothing.
+    const std::uint32_t node = std::prev(it)->node;
+    if (std::find(changedNodes.begin(), changedNodes.end(), node) == changedNodes.end()) changedNodes.push_back(node);
+  }
+  for (std::uint32_t i : changedNodes) {
+    const Node& n = nodes[i];
+    rerecorded.clear();
+    RecordNode(n, rerecorded);
+    if (rerecorded.size() != n.itemCount) return false;
+    for (std::uint32_t k = 0; k < n.itemCount; ++k) std::swap(into[n.itemFirst + k], rerecorded[k]);
+  }
+  return true;
 }
 
 void UIModule::Impl::Place(int sh, int sw) {

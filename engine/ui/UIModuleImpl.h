@@ -1,5 +1,6 @@
 #pragma once
 // State shared by the interface module and the immediate-mode facade.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -41,13 +42,14 @@ struct UIModule::Impl {
   // The shown widget tree, flattened in drawing order. Rebuilt only when the
   // scene's shape changes (structure::stamp), so an unchanged interface is
   // laid out by one pass over this list: no component search, no type checks.
-  // Rectangles, tints and what is drawn are still redone every frame.
   struct Node {
     const Transform* transform;
     UIRect* layout;        // null: the parent's rectangle (and always for a canvas)
     int parent;            // node whose rectangle it sits in; -1 the screen
     std::uint32_t first;   // its widgets in `elements`
     std::uint32_t count;
+    // Its items in the recorded drawing.
+    std::uint32_t itemFirst = 0, itemCount = 0;
   };
   struct Root {
     Canvas* canvas;
@@ -64,6 +66,13 @@ struct UIModule::Impl {
   std::vector<Root> planRoots;          // in the order canvases were shown
   std::vector<std::uint32_t> order;     // planRoots by sorting order
   std::vector<Rect> rects;              // per node, this layout
+  // The widgets by their address, each with its node: a changed field lies
+  // in the last widget that starts at or before it.
+  struct Placed {
+    std::uintptr_t at;
+    std::uint32_t node;
+  };
+  std::vector<Placed> byAddress;
   std::uint64_t planStamp = 0;
   const World* planWorld = nullptr;
   void BuildPlan(World& world);
@@ -81,6 +90,14 @@ struct UIModule::Impl {
   std::vector<std::uint32_t> laidOrder;
   bool recorded = false;  // `into` holds the drawing of this placement under:
   std::uint64_t recordedFields = 0;  // InterfaceFields::stamp
+  // Records one node's widgets (their tint first) onto `out`.
+  void RecordNode(const Node& n, std::vector<DrawItem>& out);
+  // Records again only the nodes whose drawn fields changed since the last
+  // recording, in place; false (the drawing partly redone) when that cannot
+  // be told or a node now draws another number of items.
+  bool RecordChanged(std::vector<DrawItem>& into);
+  std::vector<std::uint32_t> changedNodes;
+  std::vector<DrawItem> rerecorded;
   UIElement* HandlerAt(Vector2 p) const;
   bool ProcessPointers();
   void Place(int screenHeight, int screenWidth);

@@ -227,6 +227,15 @@ TEST_F(UITest, EveryDrawnChangeShowsOnTheNextFrame) {
       {"slider value", [&] { slider->SetValue(0.75f); }},
       {"slider colour", [&] { slider->fillColor = Color(1, 1, 0, 1); }},
       {"image scaled", [&] { img->transform().SetLocalScale({2, 1, 1}); }},
+      {"label and image at once", [&] {
+         label->text = "98";
+         img->fillAmount = 0.5f;
+       }},
+      {"slider moved more often than the interface keeps note of", [&] {
+         for (int i = 0; i < 100; ++i) slider->SetValue(0.01f * static_cast<float>(i));
+       }},
+      {"label emptied (one item fewer)", [&] { label->text = ""; }},
+      {"label shown again", [&] { label->text = "97"; }},
   };
   Step(2);
   for (const Change& c : changes) {

@@ -9,8 +9,10 @@ DH_COMPONENT(Propeller) {
   t.field("counterclockwise", &Propeller::counterclockwise);
 }
 
+// A turn about its own up axis through its own position: the turn about the
+// world's view of that axis, made in its local frame, so that neither its
+// world pose nor its parents' is read.
 void Propeller::Update() {
-  eng::Transform& t = transform();
   const float degrees = counterclockwise * (eng::Time::deltaTime() * m_propellerThrottle * c_propellerMultiplier);
-  t.RotateAround(t.position(), t.up(), degrees);
+  transform().Rotate(eng::vec3::up, degrees, eng::Space::Self);
 }

@@ -8,6 +8,23 @@
 
 namespace eng {
 
+namespace {
+// Stamps moves: every move takes the next number, so a transform's version
+// (the newest stamp up to its root) only ever grows.
+std::uint64_t g_moveClock = 0;
+// The transforms still to notify, kept between moves so that a walk allocates nothing.
+std::vector<Transform*> g_toNotify;
+}  // namespace
+
+Transform::Transform() : moved_(++g_moveClock) {}
+
+Transform::Transform(const Transform& o)
+    : Component(o),
+      localPosition_(o.localPosition_),
+      localRotation_(o.localRotation_),
+      localScale_(o.localScale_),
+      moved_(++g_moveClock) {}
+
 Transform::~Transform() {
   if (!watch_) return;
   if (watch_->slot >= 0) (*watch_->moved)[static_cast<std::size_t>(watch_->slot)] = nullptr;
@@ -15,32 +32,49 @@ Transform::~Transform() {
   watch_->transform = nullptr;
 }
 
-namespace {
-// The transforms still to mark, kept between moves so that a walk allocates nothing.
-std::vector<Transform*> g_toMark;
-}  // namespace
+void Transform::CountNotified(std::int64_t n) const {
+  for (const Transform* t = this; t; t = t->parent_) t->notified_ += n;
+}
 
-// The subtree depth first, parents before children and children in order
-// (the order their watches join the lists), on a list of its own rather than
-// by recursion: a drone's move walks some fifty transforms, several times a
-// frame. Nothing here moves a transform, so the list is never in use twice.
+// Counted once and for good: a watch taken off again leaves the count, which
+// costs a walk down a branch that has nothing to tell, never a missed notice.
+void Transform::NeedsNotice() const {
+  if (counted_) return;
+  counted_ = true;
+  CountNotified(1);
+}
+
+void Transform::SetLaidOut() const {
+  laidOut_ = true;
+  NeedsNotice();
+}
+
+void Transform::SetMoveWatch(MoveWatch* w) {
+  watch_ = w;
+  if (w) NeedsNotice();
+}
+
+// The world matrices below wait to be read (see FreshWorld); what is told of
+// a move is told now: the watches of the subtree join their lists depth
+// first, parents before children and children in order, and laid out
+// rectangles bump the layout stamp. Only branches holding any are walked (a
+// drone's move walks a few of its fifty transforms). Nothing here moves a
+// transform, so the list is never in use twice.
 void Transform::MarkDirty() {
-  std::vector<Transform*>& stack = g_toMark;
+  moved_ = ++g_moveClock;
+  if (notified_ == 0) return;
+  std::vector<Transform*>& stack = g_toNotify;
   stack.push_back(this);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    t->worldDirty_ = t->rotationDirty_ = t->inverseDirty_ = true;
-    ++t->version_;
     if (t->laidOut_) ++LayoutFields::stamp;
     if (MoveWatch* w = t->watch_; w && w->slot < 0) {
       w->slot = static_cast<std::int32_t>(w->moved->size());
       w->moved->push_back(w);
     }
-    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) {
-      __builtin_prefetch(&(*it)->worldDirty_, 1);
-      stack.push_back(*it);
-    }
+    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it)
+      if ((*it)->notified_ != 0) stack.push_back(*it);
   }
 }
 
@@ -81,21 +115,37 @@ Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
 }
 }  // namespace
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  if (worldDirty_) {
-    const Matrix4x4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? AffineProduct(parent_->localToWorldMatrix(), local) : local;
-    worldDirty_ = false;
+// Parents first: each level builds afresh only when its stamp is older
+// than the newest move on its way up.
+std::uint64_t Transform::FreshWorld() const {
+  if (!parent_) {
+    if (worldAt_ != moved_) {
+      world_ = LocalMatrix(localPosition_, localRotation_, localScale_);
+      worldAt_ = moved_;
+    }
+    return moved_;
   }
+  const std::uint64_t above = parent_->FreshWorld();
+  const std::uint64_t v = above > moved_ ? above : moved_;
+  if (worldAt_ != v) {
+    world_ = AffineProduct(parent_->world_, LocalMatrix(localPosition_, localRotation_, localScale_));
+    worldAt_ = v;
+  }
+  return v;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  FreshWorld();
   return world_;
 }
 
 // Kept like the world matrix: the children of one parent (a drone's
 // propellers) placed in the same frame share one inverse.
 Matrix4x4 Transform::worldToLocalMatrix() const {
-  if (inverseDirty_) {
-    inverse_ = glm::inverse(localToWorldMatrix());
-    inverseDirty_ = false;
+  const std::uint64_t v = FreshWorld();
+  if (inverseAt_ != v) {
+    inverse_ = glm::inverse(world_);
+    inverseAt_ = v;
   }
   return inverse_;
 }
@@ -109,13 +159,22 @@ void Transform::SetPosition(Vector3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-// Kept until this transform or an ancestor moves, like the world matrix.
+// Kept until this transform or an ancestor moves, like the world matrix; a
+// root's is its local rotation.
+std::uint64_t Transform::FreshRotation() const {
+  if (!parent_) return moved_;
+  const std::uint64_t above = parent_->FreshRotation();
+  const std::uint64_t v = above > moved_ ? above : moved_;
+  if (rotationAt_ != v) {
+    worldRotation_ = (parent_->parent_ ? parent_->worldRotation_ : parent_->localRotation_) * localRotation_;
+    rotationAt_ = v;
+  }
+  return v;
+}
+
 Quaternion Transform::rotation() const {
   if (!parent_) return localRotation_;
-  if (rotationDirty_) {
-    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-    rotationDirty_ = false;
-  }
+  FreshRotation();
   return worldRotation_;
 }
 
@@ -175,9 +234,12 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const { return Vector3(worl
 void Transform::DetachFromParent() {
   if (!parent_) return;
   structure::Changed();
+  if (notified_ != 0) parent_->CountNotified(-notified_);
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  // Its pose is now its own: a stamp newer than any its old parents had.
+  moved_ = ++g_moveClock;
 }
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
@@ -191,7 +253,10 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   DetachFromParent();
   parent_ = p;
   structure::Changed();
-  if (p) p->children_.push_back(this);
+  if (p) {
+    p->children_.push_back(this);
+    if (notified_ != 0) p->CountNotified(notified_);
+  }
   if (worldPositionStays) {
     localPosition_ = p ? p->InverseTransformPoint(wp) : wp;
     localRotation_ = p ? glm::normalize(glm::inverse(p->rotation()) * wr) : wr;

@@ -25,9 +25,8 @@ struct MoveWatch {
 
 class Transform final : public Component {
  public:
-  Transform() = default;
-  Transform(const Transform& o)
-      : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+  Transform();
+  Transform(const Transform& o);
   ~Transform() override;
 
   // Local.
@@ -86,37 +85,51 @@ class Transform final : public Component {
   int GetSiblingIndex() const;
   void SetSiblingIndex(int i);
 
-  // Bumped whenever this transform or an ancestor moves; lets physics and
-  // rendering notice script-driven moves cheaply.
-  std::uint64_t version() const { return version_; }
+  // Changes whenever this transform or an ancestor moves (never back to an
+  // earlier value); lets physics and rendering notice script-driven moves
+  // cheaply. The newest move stamp on the way up to the root.
+  std::uint64_t version() const {
+    std::uint64_t v = moved_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = t->moved_ > v ? t->moved_ : v;
+    return v;
+  }
 
   // Engine-internal: the interface lays this one out, so its moves bump
   // LayoutFields::stamp (engine/core/Structure.h).
-  void SetLaidOut() const { laidOut_ = true; }
+  void SetLaidOut() const;
 
   // Engine-internal: the one watch on this transform (see MoveWatch), or null.
   MoveWatch* moveWatch() const { return watch_; }
-  void SetMoveWatch(MoveWatch* w) { watch_ = w; }
+  void SetMoveWatch(MoveWatch* w);
 
  private:
   friend class World;
   friend class GameObject;
   void MarkDirty();
   void DetachFromParent();
+  // Dirty Flag, kept as stamps: each cache holds the version it was built
+  // at, so a move stamps the moved transform alone and whatever lies below
+  // builds afresh when it is next read. Each returns the version.
+  std::uint64_t FreshWorld() const;
+  std::uint64_t FreshRotation() const;
+  // Those below that someone must hear of a move from (a watch, or a laid
+  // out rectangle): a move walks only the branches that hold any.
+  void CountNotified(std::int64_t n) const;
+  void NeedsNotice() const;
 
   // What a move of a root object reads and writes comes first, together:
-  // the local pose, the change marks and the watch, ahead of the matrices.
+  // the local pose, the move stamp, the watch, ahead of the matrices.
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  std::uint64_t version_ = 1;
+  std::uint64_t moved_;  // the move clock at this transform's last own move
   MoveWatch* watch_ = nullptr;  // not copied: a copy is watched afresh
-  mutable bool worldDirty_ = true;
-  mutable bool rotationDirty_ = true;
-  mutable bool inverseDirty_ = true;
-  mutable bool laidOut_ = false;  // not copied: a copy is laid out afresh
+  mutable std::int64_t notified_ = 0;  // below and here; not copied
+  mutable bool counted_ = false;        // this one is in notified_ (once watched or laid out)
+  mutable bool laidOut_ = false;        // not copied: a copy is laid out afresh
+  mutable std::uint64_t worldAt_ = 0, rotationAt_ = 0, inverseAt_ = 0;
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Matrix4x4 world_{1.f};
   mutable Matrix4x4 inverse_{1.f};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -141,4 +143,110 @@ TEST_F(Transforms, WorldMatricesAreTheFullProductsToTheLastBit) {
     for (int j = 0; j < 3; ++j) EXPECT_EQ(std::signbit(got[3][j]), std::signbit(expected[3][j])) << "row " << j;
     parent = &t;
   }
+}
+
+// World poses are built when read: whatever was read before a move, a read
+// after it gives the pose of the chain as it now stands, at every depth,
+// after a re-parenting, and under a hidden parent too.
+TEST_F(Transforms, AReadAfterAnAncestorMovesSeesTheNewPose) {
+  GameObject* a = world.CreateObject("A");
+  GameObject* b = world.CreateObject("B", &a->transform());
+  GameObject* c = world.CreateObject("C", &b->transform());
+  GameObject* other = world.CreateObject("Other");
+  Transform &ta = a->transform(), &tb = b->transform(), &tc = c->transform(), &to = other->transform();
+  tb.SetLocalPosition({0, 1, 0});
+  tc.SetLocalPosition({0, 0, 2});
+  to.SetPosition({10, 0, 0});
+  // Read everything once, so that every cache is filled.
+  ExpectVec(tc.position(), {0, 1, 2});
+  ExpectVec(tc.forward(), vec3::forward);
+  ExpectVec(tc.InverseTransformPoint({0, 1, 3}), {0, 0, 1});
+
+  ta.SetRotation(Euler(0, 90, 0));  // the grandparent: B and C are not told
+  ExpectVec(tc.position(), {2, 1, 0});
+  ExpectVec(tc.forward(), vec3::right);
+  ExpectVec(tc.InverseTransformPoint({3, 1, 0}), {0, 0, 1});
+  ExpectVec(tb.position(), {0, 1, 0});
+
+  ta.SetPosition({0, 5, 0});  // read the middle one first, then the leaf
+  ExpectVec(tb.position(), {0, 6, 0});
+  ExpectVec(tc.position(), {2, 6, 0});
+
+  tc.SetParent(&to, false);  // the same local pose under another parent
+  ExpectVec(tc.position(), {10, 0, 2});
+  ta.SetPosition({0, -5, 0});
+  ExpectVec(tc.position(), {10, 0, 2});
+  to.SetPosition({20, 0, 0});
+  ExpectVec(tc.position(), {20, 0, 2});
+  ExpectVec(tc.rotation() * vec3::forward, vec3::forward);
+
+  other->SetActive(false);
+  to.SetPosition({30, 0, 0});
+  ExpectVec(tc.position(), {30, 0, 2});
+}
+
+TEST_F(Transforms, VersionsChangeOnEveryMoveAboveAndNeverComeBack) {
+  GameObject* p = world.CreateObject("P");
+  GameObject* q = world.CreateObject("Q");
+  GameObject* c = world.CreateObject("C", &p->transform());
+  Transform& t = c->transform();
+  std::vector<std::uint64_t> seen{t.version()};
+  auto changed = [&](const char* what) {
+    const std::uint64_t v = t.version();
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), v), seen.end()) << what;
+    seen.push_back(v);
+  };
+  q->transform().SetPosition({1, 0, 0});
+  EXPECT_EQ(t.version(), seen.back()) << "another root moved";
+  p->transform().SetPosition({1, 0, 0});
+  changed("the parent moved");
+  t.SetLocalPosition({0, 1, 0});
+  changed("it moved");
+  t.SetParent(&q->transform());
+  changed("re-parented under an older root");
+  p->transform().SetPosition({2, 0, 0});
+  EXPECT_EQ(t.version(), seen.back()) << "the old parent moved";
+  t.SetParent(nullptr);
+  changed("made a root");
+}
+
+// A move tells the watches below it, through branches that hold none, in
+// the order the subtree runs (parents first, children in order), once each
+// until the list is read; a branch taken elsewhere is told by its new
+// parents only.
+TEST_F(Transforms, AMoveReachesEveryWatchBelowItOnceInTreeOrder) {
+  GameObject* root = world.CreateObject("Root");
+  GameObject* bare = world.CreateObject("Bare", &root->transform());
+  GameObject* deep = world.CreateObject("Deep", &world.CreateObject("Mid", &bare->transform())->transform());
+  GameObject* near = world.CreateObject("Near", &root->transform());
+  GameObject* elsewhere = world.CreateObject("Elsewhere");
+  std::vector<MoveWatch*> moved;
+  MoveWatch wDeep{&deep->transform(), &moved}, wNear{&near->transform(), &moved}, wRoot{&root->transform(), &moved};
+  deep->transform().SetMoveWatch(&wDeep);
+  near->transform().SetMoveWatch(&wNear);
+  root->transform().SetMoveWatch(&wRoot);
+  auto take = [&] {
+    std::vector<MoveWatch*> got = moved;
+    for (MoveWatch* w : moved) w->slot = -1;
+    moved.clear();
+    return got;
+  };
+  root->transform().SetPosition({1, 0, 0});
+  root->transform().SetPosition({2, 0, 0});
+  EXPECT_EQ(take(), (std::vector<MoveWatch*>{&wRoot, &wDeep, &wNear}));
+  bare->transform().SetLocalScale({2, 2, 2});
+  EXPECT_EQ(take(), std::vector<MoveWatch*>{&wDeep});
+  near->transform().SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(take(), std::vector<MoveWatch*>{&wNear});
+
+  bare->transform().SetParent(&elsewhere->transform());
+  EXPECT_EQ(take(), std::vector<MoveWatch*>{&wDeep});
+  root->transform().SetPosition({3, 0, 0});
+  EXPECT_EQ(take(), (std::vector<MoveWatch*>{&wRoot, &wNear}));
+  elsewhere->transform().SetPosition({0, 0, 1});
+  EXPECT_EQ(take(), std::vector<MoveWatch*>{&wDeep});
+  ExpectVec(deep->transform().position(), {2, 0, 1});
+  deep->transform().SetMoveWatch(nullptr);
+  near->transform().SetMoveWatch(nullptr);
+  root->transform().SetMoveWatch(nullptr);
 }

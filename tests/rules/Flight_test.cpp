@@ -309,6 +309,42 @@ TEST_F(Rotors, BladesSpinWithTheirThrottleAndDirection) {
   EXPECT_NEAR(glm::length(b0.position() - p0), 0.f, 1e-4f) << "spins in place";
 }
 
+// A blade turns in its own frame; the turn it stands for is the one about its
+// world up axis through its position. Under a tilted, turning drone the two
+// agree frame after frame, a long run's rounding included.
+TEST_F(Rotors, BladesTurnAsAboutTheirWorldUpAxis) {
+  Throttles({0.9f, 0.9f, 0.3f, 0.f});
+  body().isKinematic = true;
+  Frame();  // the blades take their throttles
+  eng::Transform& drone = Obj("/Drone")->transform();
+  drone.SetRotation(eng::Euler(25, 40, -15));
+  std::vector<eng::Transform*> blades, twins;
+  for (int i = 0; i < 4; ++i) {
+    eng::Transform& b = Obj("/Drone/R" + std::to_string(i) + "/Blade")->transform();
+    b.SetLocalRotation(eng::Euler(0, 20.f * static_cast<float>(i), 0));
+    eng::GameObject* twin = engine->world().CreateObject("Twin", b.parent());
+    twin->transform().SetLocalRotation(b.localRotation());
+    blades.push_back(&b);
+    twins.push_back(&twin->transform());
+  }
+  for (int f = 0; f < 3000; ++f) {
+    Frame();
+    for (int i = 0; i < 4; ++i) {
+      eng::Transform& t = *twins[i];
+      const float degrees = blade(i).counterclockwise * eng::Time::deltaTime() * blade(i).m_propellerThrottle *
+                            Propeller::c_propellerMultiplier;
+      t.RotateAround(t.position(), t.up(), degrees);
+    }
+    if (f % 100 == 0) drone.Rotate(eng::vec3::up, 7.f, eng::Space::World);
+  }
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(std::fabs(glm::dot(blades[i]->rotation(), twins[i]->rotation())), 1.f - 1e-6f);
+    EXPECT_NEAR(eng::Angle(blades[i]->forward(), twins[i]->forward()), 0.f, 0.05f);
+    EXPECT_NEAR(glm::length(blades[i]->position() - twins[i]->position()), 0.f, 1e-5f);
+  }
+}
+
 TEST_F(Rotors, NoBodyNoEffect) {
   std::string scene = kRotorScene;
   const std::string body = "      - type: Rigidbody\n        useGravity: false\n        angularDrag: 0\n";

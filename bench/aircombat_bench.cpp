@@ -20,7 +20,10 @@
 // before timing and one step per frame. It sets no more than the poses and
 // velocities the engine would set, and it reuses a spent round by moving it
 // back to the muzzle, where the engine's pool hides the round (its Bullet
-// object leaves the world) and shows it again (a new one comes in).
+// object leaves the world) and shows it again (a new one comes in). A round
+// is built as the engine builds its collider: a kinematic object (moved by
+// the program, so outside the islands and the solver) with the capsule
+// itself as its shape, placed behind the round's pose by the centre.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -117,12 +120,14 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
   world.setGravity(btVector3(0, -9.81f, 0));
   world.setForceUpdateAllAabbs(false);
   btBoxShape planeShape(btVector3(1.1f, 0.8f, 4.1f));
-  // The round's capsule reaches back behind it, as its collider's centre does.
+  // The round's capsule reaches back behind it, as its collider's centre
+  // does: its object is placed that far behind the round's own pose, as the
+  // engine places a collider's object with a centre.
   btCapsuleShapeZ capsule(0.35f, 11.f - 0.7f);
-  btCompoundShape roundShape;
-  roundShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, -4.5f)), &capsule);
+  const btTransform roundLocal(btQuaternion::getIdentity(), btVector3(0, 0, -4.5f));
   std::vector<std::unique_ptr<btRigidBody>> planes;
   std::vector<std::unique_ptr<btCollisionObject>> rounds;
+  std::vector<btTransform> roundPose;  // the round's own, ahead of its object's
   std::vector<btVector3> roundVelocity;
   std::vector<int> age;  // frames since the shot
   const int perPlane = kRoundsPerPlane;
@@ -143,10 +148,13 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
     planes.push_back(make(&planeShape, 30, PlaneAt(i)));
     for (int k = 0; k < perPlane; ++k) {
       auto r = std::make_unique<btCollisionObject>();
-      r->setCollisionShape(&roundShape);
+      r->setCollisionShape(&capsule);
       const eng::Vector3 p = PlaneAt(i) + eng::Vector3(0, 0, 5 + float(k * kShotFrames) * kDt * (kRoundSpeed + 100));
-      r->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-      r->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      roundPose.push_back(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+      r->setWorldTransform(roundPose.back() * roundLocal);
+      // Moved by the program, not simulated: kinematic, as the engine flags
+      // a collider that a script moves (the island and solver passes skip it).
+      r->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
       world.addCollisionObject(r.get());
       rounds.push_back(std::move(r));
       roundVelocity.push_back(btVector3(0, 0, kRoundSpeed + 100));
@@ -167,7 +175,7 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
     // next one).
     for (std::size_t r = 0; r < rounds.size(); ++r) {
       btCollisionObject& o = *rounds[r];
-      btTransform t = o.getWorldTransform();
+      btTransform& t = roundPose[r];
       if (++age[r] == kLifeFrames) {
         age[r] = 0;
         const btTransform& muzzle = planes[r / std::size_t(perPlane)]->getWorldTransform();
@@ -175,7 +183,7 @@ void BM_AirBattleFrame_BulletAlone(benchmark::State& state) {
         roundVelocity[r] = muzzle.getBasis() * btVector3(0, 0, kRoundSpeed + 100);
       }
       t.setOrigin(t.getOrigin() + roundVelocity[r] * kDt);
-      o.setWorldTransform(t);
+      o.setWorldTransform(t * roundLocal);
       world.updateSingleAabb(&o);
     }
     world.stepSimulation(kDt, 0, kDt);

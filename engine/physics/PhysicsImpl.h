@@ -12,6 +12,7 @@
 //   PhysicsEvents.cpp       the step, touching pairs and their events
 //   PhysicsRayGeometry.cpp  exact ray and sphere-sweep tests against boxes, spheres and capsules
 //   PhysicsQueries.cpp      ray casts, sphere casts and overlaps
+//   PairCache.cpp           Bullet's pair cache, finding a proxy's pairs through its partners
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PairCache.h"
 #include "engine/physics/PhysicsModule.h"
 
 namespace eng {
@@ -253,7 +255,9 @@ using namespace detail;
 struct PhysicsModule::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  // Before the broadphase and the world, which clean their pairs in it as they go.
+  PairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;

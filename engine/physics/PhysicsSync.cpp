@@ -296,7 +296,10 @@ void PhysicsModule::Impl::SyncScene() {
       if (!bs.kinematic) bs.body->setInterpolationWorldTransform(pose);
       bs.body->activate(true);
       bs.stirred = true;
-      world.updateSingleAabb(bs.body.get());
+      // A body of triggers alone has an empty shape, which no query finds
+      // anything in: its bounds are the step's to update (it is awake now),
+      // not each query's (the flying drone is moved before each of them).
+      if (!bs.childOwner.empty()) world.updateSingleAabb(bs.body.get());
     }
   }
   for (auto& b : batches)

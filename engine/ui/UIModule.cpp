@@ -246,7 +246,7 @@ bool UIModule::Impl::RecordChanged(std::vector<DrawItem>& into) {
     rerecorded.clear();
     RecordNode(n, rerecorded);
     if (rerecorded.size() != n.itemCount) return false;
-    for (std::uint32_t k = 0; k < n.itemCount; ++k) std::swap(into[n.itemFirst + k], rerecorded[k]);
+    for (std::uint32_t k = 0; k < n.itemCount; ++k) into[n.itemFirst + k] = std::move(rerecorded[k]);
   }
   return true;
 }
@@ -314,9 +314,7 @@ UIElement* UIModule::Impl::HandlerAt(Vector2 p) const {
 
 bool UIModule::Impl::ProcessPointers() {
   bool dispatched = false;
-  std::vector<int> seen;
   for (const PointerSample& p : pointers) {
-    seen.push_back(p.id);
     lastPosition[p.id] = p.position;
     const PointerEvent ev{p.id, p.position};
     if (p.down) {
@@ -349,7 +347,10 @@ bool UIModule::Impl::ProcessPointers() {
   // A pointer that vanished without a release (focus lost, a dropped touch)
   // lets go where it was last seen, without a click.
   for (auto it = captured.begin(); it != captured.end();) {
-    if (std::find(seen.begin(), seen.end(), it->first) != seen.end()) { ++it; continue; }
+    if (std::any_of(pointers.begin(), pointers.end(), [&](const PointerSample& p) { return p.id == it->first; })) {
+      ++it;
+      continue;
+    }
     if (UIElement* e = it->second.get()) {
       dispatched = true;
       if (e->isActiveAndEnabled()) e->PointerUp(PointerEvent{it->first, lastPosition[it->first]}, false);

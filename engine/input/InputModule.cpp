@@ -307,7 +307,7 @@ void InputModule::OnPhase(Phase p) {
   // turns, so neither is given back and asked for again.
   stagedTaken_.swap(staged_);
   for (auto& s : stagedTaken_) {
-    Named& n = named_[s.name];
+    Named& n = s.named ? *s.named : named_[s.name];
     if (s.isAxis) n.virtualAxis = s.value;
     else SetVirtualButtonNow(n, s.held);
   }
@@ -611,11 +611,18 @@ bool InputModule::anyKeyDown() const { return downs_ > 0; }
 
 void InputModule::SetVirtualAxis(std::string_view name, float value) {
   if (!Finite(value)) return;
-  staged_.push_back({std::string(name), true, value, false});
+  Stage(name, true, value, false);
 }
 
-void InputModule::SetVirtualButton(std::string_view name, bool held) {
-  staged_.push_back({std::string(name), false, 0.f, held});
+void InputModule::SetVirtualButton(std::string_view name, bool held) { Stage(name, false, 0.f, held); }
+
+// A stick stages its two axes every frame under names that are already
+// known: their entries are taken at once (entries stay put), so the frame
+// copies and hashes no name. An unknown name is kept as a name and gets its
+// entry when applied, as before.
+void InputModule::Stage(std::string_view name, bool isAxis, float value, bool held) {
+  if (Named* n = Lookup(name, false)) staged_.push_back({n, {}, isAxis, value, held});
+  else staged_.push_back({nullptr, std::string(name), isAxis, value, held});
 }
 
 // ---------------------------------------------------------------- scenes

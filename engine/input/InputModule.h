@@ -138,7 +138,8 @@ class InputModule : public Module {
     bool reported = false;  // unknown name already reported
   };
   struct Staged {
-    std::string name;
+    Named* named;      // the name's entry, when it had one at staging
+    std::string name;  // otherwise the name
     bool isAxis;
     float value;
     bool held;
@@ -152,6 +153,7 @@ class InputModule : public Module {
   void ApplyTouch(const InputEvent& e);
   void SetKey(KeyCode k, bool down);
   void SetVirtualButtonNow(Named& n, bool held);
+  void Stage(std::string_view name, bool isAxis, float value, bool held);
   void Dispatch(const InputEvent& e);
   void SmoothAxes(float dt);
   float DefValue(const AxisDef& d, int i, bool raw) const;

@@ -312,10 +312,17 @@ enum Shading { kLit = 0, kUnlit = 1, kMirror = 2 };
 constexpr int kTextured = 1, kPointLit = 2, kFaceted = 4, kBatched = 8, kWorldUv = 16, kNoShadow = 32;
 constexpr int kVariantsPerShading = 64;
 constexpr int kAllFaces = 0x3f;  // the six faces of a box
-// A box's face is also drawn as kGrid x kGrid cells, so that a shadow
-// falling on a corner of a long wall leaves the rest without the look-up.
-constexpr int kGrid = 8;
-constexpr std::uint64_t kAllCells = ~std::uint64_t{0};
+
+// A rectangle of a box's face in the face's own coordinates: s along one
+// side, t along the other, 0..1 across the face.
+struct FaceRect {
+  float s0, t0, s1, t1;
+};
+
+// A run of FaceRects in a list.
+struct RectRange {
+  std::uint32_t begin = 0, count = 0;
+};
 constexpr int kVariants = 3 * kVariantsPerShading;
 
 std::string VariantDefines(int v) {
@@ -393,12 +400,15 @@ struct DrawCall {
   // face (those drawn with the look-up); 0 when it is all one or the other.
   int shadedFaces;
   int faces;  // the faces of a box this draw covers (0: the whole mesh)
-  // Faces of `shadedFaces` that a shadow reaches only in part, and which
-  // cells of each face's grid it reaches.
+  // Faces of `shadedFaces` that a shadow reaches only in part: the parts of
+  // each (rectangles of the pass's list) that the casters' footprints cover,
+  // and the rest.
   int partFaces;
-  std::array<std::uint64_t, 6> cells;
-  int gridFace;  // with gridCells: only those cells of that face, as a grid (-1: none)
-  std::uint64_t gridCells;
+  std::array<RectRange, 6> shadedRects, litRects;
+  // Only some rectangles of one face (-1: none), as indices of the pass's
+  // face-part mesh.
+  int partFace;
+  GLsizei partFirst, partCount;
 };
 
 }  // namespace
@@ -424,22 +434,7 @@ class RenderModule::Gpu : public RenderBackend {
       casterData_[p] = BuildPrimitive(static_cast<PrimitiveType>(p), kCasterSegments);
       casterMeshes_[p] = Upload(casterData_[p]);
     }
-
-    for (int winding = 0; winding < 2; ++winding) {
-      MeshData g;
-      for (int j = 0; j <= kGrid; ++j)
-        for (int i = 0; i <= kGrid; ++i) {
-          const Vector2 st(static_cast<float>(i) / kGrid, static_cast<float>(j) / kGrid);
-          g.vertices.push_back({Vector3(st, 0.f), Vector3(0, 0, 1), st});
-        }
-      for (int j = 0; j < kGrid; ++j)
-        for (int i = 0; i < kGrid; ++i) {
-          const std::uint32_t a = j * (kGrid + 1) + i, b = a + 1, c = a + kGrid + 2, e = a + kGrid + 1;
-          if (winding == 0) g.indices.insert(g.indices.end(), {a, b, c, a, c, e});
-          else g.indices.insert(g.indices.end(), {a, c, b, a, e, c});
-        }
-      grids_[winding] = Upload(g);
-    }
+    partMesh_ = Upload({});
     const MeshData& cube = meshData_[static_cast<int>(PrimitiveType::Cube)];
     cubeFaces_ = cube.vertices.size() == 24 && cube.indices.size() == 36;
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -458,7 +453,7 @@ class RenderModule::Gpu : public RenderBackend {
       glDeleteVertexArrays(1, &m.vao);
       m = {};
     };
-    for (auto& m : grids_) free(m);
+    free(partMesh_);
     for (auto& m : casterMeshes_) free(m);
     for (auto& m : meshes_) free(m);
     for (auto& [id, pic] : pictures_) {
@@ -908,22 +903,23 @@ class RenderModule::Gpu : public RenderBackend {
     return c.lo.x < b.hi.x && b.lo.x < c.hi.x && c.lo.y < b.hi.y && b.lo.y < c.hi.y && c.lo.z < b.hi.z;
   }
 
-  // Whether another caster's shadow can fall on one face of a box (corners
+  // Where other casters' shadows can fall on one face of a box (corners
   // w[0..3] in the world, w[1] and w[3] either side of w[0], facing `n`): a
-  // face turned from the sun takes none of its light; else the caster's
-  // widened box, carried along the light onto the face's plane, must cover
-  // part of the face.
-  // The cells of the face's grid (bit j * kGrid + i for the cell i along
-  // w[1] - w[0] and j along w[3] - w[0]) that its footprint covers.
-  std::uint64_t CellsShadowsReach(const Vector3 (&w)[4], Vector3 n, const MapBox& inMap,
-                                  const MeshRenderer* self) const {
+  // face turned from the sun takes none of its light; else each caster's
+  // widened box, carried along the light onto the face's plane, covers a
+  // rectangle of it (its footprint). Appends the footprints, cut to the
+  // face, in the face's coordinates (s along w[1] - w[0], t along w[3] - w[0]).
+  void FaceFootprints(const Vector3 (&w)[4], Vector3 n, const MapBox& inMap, const MeshRenderer* self,
+                      std::vector<FaceRect>& prints) const {
     const float across = glm::dot(dirDir_, n);
-    if (across >= -1e-4f) return 0;
-    if (inMap.hi.x <= 0.f || inMap.lo.x >= 1.f || inMap.hi.y <= 0.f || inMap.lo.y >= 1.f) return 0;
+    if (across >= -1e-4f) return;
+    if (inMap.hi.x <= 0.f || inMap.lo.x >= 1.f || inMap.hi.y <= 0.f || inMap.lo.y >= 1.f) return;
     const Vector3 u = w[1] - w[0], v = w[3] - w[0];
     const float uu = glm::dot(u, u), uv = glm::dot(u, v), vv = glm::dot(v, v), det = uu * vv - uv * uv;
-    if (det <= 1e-12f) return kAllCells;  // no face to speak of: keep the look-up
-    std::uint64_t cells = 0;
+    if (det <= 1e-12f) {
+      prints.push_back({0, 0, 1, 1});  // no face to speak of: keep the look-up
+      return;
+    }
     for (const CasterBox& c : casterBoxes_) {
       if (c.renderer == self || !Overlap(c.map, inMap)) continue;
       // Where each corner's light ray meets the plane, in the face's own
@@ -942,22 +938,91 @@ class RenderModule::Gpu : public RenderBackend {
         hi = glm::max(hi, st);
       }
       if (!ahead || lo.x >= 1.f || hi.x <= 0.f || lo.y >= 1.f || hi.y <= 0.f) continue;
-      const auto cell = [](float f) { return std::clamp(static_cast<int>(std::floor(f * kGrid)), 0, kGrid - 1); };
-      const int i0 = cell(lo.x), i1 = cell(hi.x), j0 = cell(lo.y), j1 = cell(hi.y);
-      for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) cells |= std::uint64_t{1} << (j * kGrid + i);
-      if (cells == kAllCells) break;
+      const FaceRect cut{std::max(lo.x, 0.f), std::max(lo.y, 0.f), std::min(hi.x, 1.f), std::min(hi.y, 1.f)};
+      if (cut.s0 == 0.f && cut.t0 == 0.f && cut.s1 == 1.f && cut.t1 == 1.f) {
+        prints.assign(1, cut);  // the whole face: the others add nothing
+        return;
+      }
+      prints.push_back(cut);
     }
-    return cells;
+  }
+
+  // Splits the unit square of a face into rectangles that some footprint
+  // covers and rectangles that none does, appended to faceRects_, on the
+  // grid of the footprints' own edges: each row's cells merged into runs of
+  // one kind, and a run carried down the rows while the rows below repeat it.
+  void SplitFace(const std::vector<FaceRect>& prints, RectRange& shaded, RectRange& lit) {
+    xs_.assign({0.f, 1.f});
+    ys_.assign({0.f, 1.f});
+    for (const FaceRect& p : prints) {
+      xs_.insert(xs_.end(), {p.s0, p.s1});
+      ys_.insert(ys_.end(), {p.t0, p.t1});
+    }
+    for (auto* axis : {&xs_, &ys_}) {
+      std::sort(axis->begin(), axis->end());
+      axis->erase(std::unique(axis->begin(), axis->end()), axis->end());
+    }
+    const auto at = [](const std::vector<float>& axis, float f) {
+      return static_cast<int>(std::lower_bound(axis.begin(), axis.end(), f) - axis.begin());
+    };
+    // How many footprints cover each cell: +1 at a footprint's first cell,
+    // -1 past its last, summed along both axes.
+    const int nx = static_cast<int>(xs_.size()) - 1, ny = static_cast<int>(ys_.size()) - 1, stride = nx + 1;
+    cover_.assign(static_cast<std::size_t>(stride) * (ny + 1), 0);
+    const auto cell = [&](int i, int j) -> int& { return cover_[static_cast<std::size_t>(j) * stride + i]; };
+    for (const FaceRect& p : prints) {
+      const int i0 = at(xs_, p.s0), i1 = at(xs_, p.s1), j0 = at(ys_, p.t0), j1 = at(ys_, p.t1);
+      ++cell(i0, j0), --cell(i1, j0), --cell(i0, j1), ++cell(i1, j1);
+    }
+    for (int j = 0; j < ny; ++j)
+      for (int i = 0; i < nx; ++i)
+        cell(i, j) += (i > 0 ? cell(i - 1, j) : 0) + (j > 0 ? cell(i, j - 1) : 0) - (i > 0 && j > 0 ? cell(i - 1, j - 1) : 0);
+    // Runs of the row above still growing downwards, left to right.
+    open_.clear();
+    shadedScratch_.clear();
+    litScratch_.clear();
+    const auto close = [&](const SplitRun& r, int j1) {
+      (r.covered ? shadedScratch_ : litScratch_).push_back({xs_[r.i0], ys_[r.j0], xs_[r.i1], ys_[j1]});
+    };
+    for (int j = 0; j <= ny; ++j) {
+      rowRuns_.clear();
+      for (int i = 0; j < ny && i < nx;) {
+        const bool covered = cell(i, j) > 0;
+        int e = i + 1;
+        while (e < nx && (cell(e, j) > 0) == covered) ++e;
+        rowRuns_.push_back({i, e, j, covered});
+        i = e;
+      }
+      // Both rows' runs cover the row from left to right: one walk pairs those
+      // of equal extent and kind.
+      next_.clear();
+      std::size_t a = 0;
+      for (const SplitRun& r : rowRuns_) {
+        while (a < open_.size() && open_[a].i0 < r.i0) close(open_[a++], j);
+        if (a < open_.size() && open_[a].i0 == r.i0 && open_[a].i1 == r.i1 && open_[a].covered == r.covered)
+          next_.push_back(open_[a++]);
+        else
+          next_.push_back(r);
+      }
+      while (a < open_.size()) close(open_[a++], j);
+      std::swap(open_, next_);
+    }
+    shaded = {static_cast<std::uint32_t>(faceRects_.size()), static_cast<std::uint32_t>(shadedScratch_.size())};
+    faceRects_.insert(faceRects_.end(), shadedScratch_.begin(), shadedScratch_.end());
+    lit = {static_cast<std::uint32_t>(faceRects_.size()), static_cast<std::uint32_t>(litScratch_.size())};
+    faceRects_.insert(faceRects_.end(), litScratch_.begin(), litScratch_.end());
   }
 
   // The faces of a box (a bit each, in the order of the cube's mesh) that
-  // some other caster's shadow can reach.
-  int FacesShadowsReach(const MeshRenderer& r, std::array<std::uint64_t, 6>& cellsOf) const {
+  // some other caster's shadow can reach; of those it reaches in part (bits
+  // of `part`), the rectangles it covers and the others.
+  int FacesShadowsReach(const MeshRenderer& r, int& part, std::array<RectRange, 6>& shaded,
+                        std::array<RectRange, 6>& lit) {
     const Matrix4x4& model = r.transform().localToWorldMatrix();
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
     const auto& corners = meshData_[static_cast<int>(PrimitiveType::Cube)].vertices;
     int faces = 0;
+    part = 0;
     for (int f = 0; f < 6; ++f) {
       Vector3 w[4];
       MapBox b{Vector3(std::numeric_limits<float>::max()), Vector3(-std::numeric_limits<float>::max())};
@@ -968,15 +1033,21 @@ class RenderModule::Gpu : public RenderBackend {
         b.hi = glm::max(b.hi, p);
       }
       const Vector3 n = SafeNormalize(normalMat * corners[static_cast<std::size_t>(f * 4)].normal);
-      cellsOf[static_cast<std::size_t>(f)] = CellsShadowsReach(w, n, b, &r);
-      if (cellsOf[static_cast<std::size_t>(f)]) faces |= 1 << f;
+      prints_.clear();
+      FaceFootprints(w, n, b, &r, prints_);
+      if (prints_.empty()) continue;
+      const auto i = static_cast<std::size_t>(f);
+      SplitFace(prints_, shaded[i], lit[i]);
+      if (!shaded[i].count) continue;  // footprints of no area
+      faces |= 1 << f;
+      if (lit[i].count) part |= 1 << f;
     }
     return faces;
   }
 
-  // Face f of a box as a matrix taking its grid's (s, t, 0) to the world:
+  // Face f of a box as a matrix taking its (s, t, 0) to the world:
   // s along w[1] - w[0], t along w[3] - w[0], z along the face's normal.
-  // False for the face's own winding reversed against the grid's.
+  // False for the face's own winding reversed against that of (s, t).
   bool FaceMatrix(const MeshRenderer& r, int f, Matrix4x4& m) const {
     const Matrix4x4& model = r.transform().localToWorldMatrix();
     const auto& corners = meshData_[static_cast<int>(PrimitiveType::Cube)].vertices;
@@ -986,6 +1057,32 @@ class RenderModule::Gpu : public RenderBackend {
     const Vector3 n = SafeNormalize(normalMat * corners[static_cast<std::size_t>(f * 4)].normal);
     m = Matrix4x4(Vector4(u, 0.f), Vector4(v, 0.f), Vector4(n, 0.f), Vector4(w0, 1.f));
     return glm::dot(glm::cross(u, v), n) > 0.f;
+  }
+
+  // Appends the quads of some rectangles of face f to the pass's face-part
+  // mesh, wound as the face is, and makes them the part's to draw. Each is
+  // grown a little over its neighbours (within the face): rectangles that
+  // meet in a T could leave a pixel between them unshaded by rounding. A
+  // quarter of a shadow texel is well inside the margin by which the
+  // footprints are widened past any pixel the look-up would darken.
+  void AddFaceQuads(const MeshRenderer& r, int f, RectRange range, DrawCall& part) {
+    Matrix4x4 m;
+    const bool wound = FaceMatrix(r, f, m);
+    const float grow = 0.25f * lightExtent_ / static_cast<float>(std::max(shadowSize_, 1));
+    const float gs = grow / std::max(glm::length(Vector3(m[0])), 1e-6f);
+    const float gt = grow / std::max(glm::length(Vector3(m[1])), 1e-6f);
+    part.partFirst = static_cast<GLsizei>(partIndices_.size());
+    for (std::uint32_t k = range.begin; k < range.begin + range.count; ++k) {
+      const FaceRect& q = faceRects_[k];
+      const float s0 = std::max(q.s0 - gs, 0.f), t0 = std::max(q.t0 - gt, 0.f);
+      const float s1 = std::min(q.s1 + gs, 1.f), t1 = std::min(q.t1 + gt, 1.f);
+      const auto a = static_cast<std::uint32_t>(partVertices_.size()), b = a + 1, c = a + 2, e = a + 3;
+      for (const Vector2 st : {Vector2(s0, t0), Vector2(s1, t0), Vector2(s1, t1), Vector2(s0, t1)})
+        partVertices_.push_back({Vector3(st, 0.f), Vector3(0, 0, 1), st});
+      if (wound) partIndices_.insert(partIndices_.end(), {a, b, c, a, c, e});
+      else partIndices_.insert(partIndices_.end(), {a, c, b, a, e, c});
+    }
+    part.partCount = static_cast<GLsizei>(partIndices_.size()) - part.partFirst;
   }
 
   // Texels of the still casters' map into the frame's map: a plain copy
@@ -1174,6 +1271,9 @@ class RenderModule::Gpu : public RenderBackend {
     // Resolve every draw first (textures may be uploaded here), then draw.
     std::vector<std::pair<float, MeshRenderer*>> transparent;
     opaque_.clear();
+    faceRects_.clear();
+    partVertices_.clear();
+    partIndices_.clear();
     for (MeshRenderer* r : visible) {
       if (r->drawnColor().a < 0.999f) {
         transparent.emplace_back(glm::length(r->transform().position() - camPos), r);
@@ -1182,8 +1282,8 @@ class RenderModule::Gpu : public RenderBackend {
       DrawCall d = Resolve(*r, camPos);
       if (d.shadedFaces && !Batchable(d.variant)) {
         // Its parts go with the other draws of their programs: the faces a
-        // shadow reaches all over, those it reaches in part as the cells it
-        // reaches and the others, and the rest of the box.
+        // shadow reaches all over, those it reaches in part as the
+        // rectangles it reaches and the others, and the rest of the box.
         DrawCall part = d;
         part.shadedFaces = part.partFaces = 0;
         if (const int whole = d.shadedFaces & ~d.partFaces) {
@@ -1193,11 +1293,12 @@ class RenderModule::Gpu : public RenderBackend {
         for (int f = 0; f < 6; ++f) {
           if (!(d.partFaces & (1 << f))) continue;
           part.faces = 0;
-          part.gridFace = f;
-          part.gridCells = d.cells[static_cast<std::size_t>(f)];
+          part.partFace = f;
+          const auto i = static_cast<std::size_t>(f);
+          AddFaceQuads(*d.renderer, f, d.shadedRects[i], part);
           part.variant = d.variant;
           opaque_.push_back(part);
-          part.gridCells = ~part.gridCells;
+          AddFaceQuads(*d.renderer, f, d.litRects[i], part);
           part.variant = d.variant | kNoShadow;
           opaque_.push_back(part);
         }
@@ -1225,6 +1326,15 @@ class RenderModule::Gpu : public RenderBackend {
       if (a.distance != b.distance) return a.distance < b.distance;
       return a.variant < b.variant;
     });
+    if (!partIndices_.empty()) {
+      glBindVertexArray(partMesh_.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, partMesh_.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(partVertices_.size() * sizeof(MeshData::Vertex)),
+                   partVertices_.data(), GL_STREAM_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(partIndices_.size() * sizeof(std::uint32_t)),
+                   partIndices_.data(), GL_STREAM_DRAW);
+      boundVao_ = partMesh_.vao;
+    }
     transparentCalls_.clear();
     if (!transparent.empty()) {
       std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
@@ -1410,7 +1520,7 @@ class RenderModule::Gpu : public RenderBackend {
 
   DrawCall Resolve(MeshRenderer& r, Vector3 camPos) {
     DrawCall d{};
-    d.gridFace = -1;
+    d.partFace = -1;
     d.renderer = &r;
     d.material = r.drawnMaterial();
     d.color = r.drawnColor();
@@ -1465,14 +1575,9 @@ class RenderModule::Gpu : public RenderBackend {
       } else if (r.mesh == PrimitiveType::Cube && cubeFaces_) {
         // A shadow on a box's top leaves its front in the sun: the faces
         // none can reach draw without the look-up.
-        const int faces = FacesShadowsReach(r, d.cells);
-        if (faces == 0) {
-          d.variant |= kNoShadow;
-        } else {
-          for (int f = 0; f < 6; ++f)
-            if ((faces & (1 << f)) && d.cells[static_cast<std::size_t>(f)] != kAllCells) d.partFaces |= 1 << f;
-          if (faces != kAllFaces || d.partFaces) d.shadedFaces = faces;
-        }
+        const int faces = FacesShadowsReach(r, d.partFaces, d.shadedRects, d.litRects);
+        if (faces == 0) d.variant |= kNoShadow;
+        else if (faces != kAllFaces || d.partFaces) d.shadedFaces = faces;
       }
     }
     return d;
@@ -1607,10 +1712,10 @@ class RenderModule::Gpu : public RenderBackend {
     if (!prog) return;
     Use(*prog);
     Matrix4x4 faceModel;
-    const bool grid = d.gridFace >= 0;
-    const bool gridWinding = grid && FaceMatrix(*d.renderer, d.gridFace, faceModel);
-    const GpuMesh& mesh = grid ? grids_[gridWinding ? 0 : 1] : meshes_[static_cast<int>(d.renderer->mesh)];
-    const Matrix4x4& model = grid ? faceModel : d.renderer->transform().localToWorldMatrix();
+    const bool inPart = d.partFace >= 0;
+    if (inPart) FaceMatrix(*d.renderer, d.partFace, faceModel);
+    const GpuMesh& mesh = inPart ? partMesh_ : meshes_[static_cast<int>(d.renderer->mesh)];
+    const Matrix4x4& model = inPart ? faceModel : d.renderer->transform().localToWorldMatrix();
     glUniformMatrix4fv(prog->model, 1, GL_FALSE, &model[0][0]);
     if (prog->normalMat >= 0) {
       const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -1645,8 +1750,9 @@ class RenderModule::Gpu : public RenderBackend {
       glBindVertexArray(mesh.vao);
       boundVao_ = mesh.vao;
     }
-    if (grid) {
-      DrawQuadRuns(d.gridCells, kGrid * kGrid);
+    if (inPart) {
+      glDrawElements(GL_TRIANGLES, d.partCount, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(d.partFirst) * sizeof(std::uint32_t)));
     } else if (!faces) {
       glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     } else {
@@ -1655,10 +1761,10 @@ class RenderModule::Gpu : public RenderBackend {
   }
 
   // The quads of the bound mesh (six indices each, in order) whose bits are
-  // set among the first n, as runs of neighbours in one call.
+  // set among the first n (up to six), as runs of neighbours in one call.
   static void DrawQuadRuns(std::uint64_t quads, int n) {
-    GLsizei counts[kGrid * kGrid];
-    const void* starts[kGrid * kGrid];
+    GLsizei counts[6];
+    const void* starts[6];
     GLsizei runs = 0;
     for (int q = 0; q < n; ++q) {
       if (!(quads & (std::uint64_t{1} << q))) continue;
@@ -1693,7 +1799,19 @@ class RenderModule::Gpu : public RenderBackend {
   static constexpr int kCasterSegments = 12;
   std::array<MeshData, 6> casterData_;
   std::array<GpuMesh, 6> casterMeshes_{};
-  std::array<GpuMesh, 2> grids_{};  // a box face's cells, wound each way
+  // The parts of box faces a shadow reaches in part, for one camera's pass:
+  // rectangles in their faces' coordinates, drawn through FaceMatrix.
+  GpuMesh partMesh_{};
+  std::vector<MeshData::Vertex> partVertices_;
+  std::vector<std::uint32_t> partIndices_;
+  std::vector<FaceRect> faceRects_, prints_, shadedScratch_, litScratch_;
+  std::vector<float> xs_, ys_;
+  std::vector<int> cover_;
+  struct SplitRun {
+    int i0, i1, j0;
+    bool covered;
+  };
+  std::vector<SplitRun> open_, next_, rowRuns_;
   std::map<std::uintptr_t, const Picture*> pictures_;
   std::map<const Picture*, GLuint> panels_;
   std::shared_ptr<RenderTexture> screen_;

@@ -480,3 +480,56 @@ TEST_F(GLRenderTest, EdgeSmoothingShadesTheStairsOfASlantedEdgeAndKeepsFlatColou
   EXPECT_EQ(mid.g, face.g);
   EXPECT_EQ(corner.r, hard.at(2, 2).r);
 }
+
+// A textured box face that shadows reach in part is drawn as rectangles, the
+// casters' footprints with the shadow look-up and the rest without: the
+// floor comes out as it does drawn whole with the look-up (the same surface
+// as a plane), shadow edges, their soft fringes and the lit floor between
+// them alike.
+TEST_F(GLRenderTest, AFloorDrawnInPartsWithoutTheLookUpMatchesItDrawnWholeWithIt) {
+  auto checks = std::make_shared<Picture>();
+  checks->width = checks->height = 4;
+  for (int i = 0; i < 16; ++i) {
+    const std::uint8_t g = static_cast<std::uint8_t>(110 + 25 * ((i + i / 4) % 2) + 6 * (i % 3));
+    checks->pixels.insert(checks->pixels.end(), {g, static_cast<std::uint8_t>(g - 10), static_cast<std::uint8_t>(g - 30), 255});
+  }
+  auto material = std::make_shared<Material>();
+  material->SetMainTexture(Texture(std::shared_ptr<const Picture>(checks)));
+  material->SetMainTextureScale({0.5f, 0.5f});
+  material->SetFloat("_WorldUV", 1);
+
+  Camera* cam = MakeCamera("Cam", {0, 9, 0}, {90, 0, 0}, "MainCamera");  // looking straight down
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::black();
+  MakeShape("Block", PrimitiveType::Cube, {-2.5f, 1.5f, 0.5f});
+  MeshRenderer* slab = MakeShape("Slab", PrimitiveType::Cube, {2, 1, -1.5f});
+  slab->transform().SetLocalScale({1.5f, 0.4f, 0.6f});
+  slab->transform().SetEulerAngles({0, 35, 0});
+  MakeShape("Ball", PrimitiveType::Sphere, {0.5f, 2.5f, 2});
+  auto* sun = world().CreateObject("Sun")->AddComponent<Light>();
+  sun->shadows = true;
+  sun->transform().SetEulerAngles({55, 20, 0});
+
+  const auto draw = [&](PrimitiveType mesh) {
+    // The top of a box 1 thick, or a plane (10 across) in the same place.
+    MeshRenderer* floor = MakeShape("Floor", mesh, mesh == PrimitiveType::Cube ? Vector3(0, -0.5f, 0) : Vector3(0, 0, 0));
+    floor->transform().SetLocalScale(mesh == PrimitiveType::Cube ? Vector3(16, 1, 16) : Vector3(1.6f, 1, 1.6f));
+    floor->castShadows = false;
+    floor->SetSharedMaterial(material);
+    Frame();
+    Image img = Frame();  // still casters go into their own map from the second frame
+    world().DestroyImmediate(&floor->gameObject());
+    return img;
+  };
+  const Image parts = draw(PrimitiveType::Cube), whole = draw(PrimitiveType::Plane);
+  int differ = 0, shaded = 0;
+  const Rgba open = whole.at(127, 0);
+  for (int y = 0; y < whole.h; ++y)
+    for (int x = 0; x < whole.w; ++x) {
+      const Rgba a = parts.at(x, y), b = whole.at(x, y);
+      if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 3) ++differ;
+      if (b.r + b.g + b.b < (open.r + open.g + open.b) * 2 / 3) ++shaded;
+    }
+  EXPECT_EQ(differ, 0) << "pixels that differ";
+  EXPECT_GT(shaded, 250) << "the casters' shadows are on the floor";
+}

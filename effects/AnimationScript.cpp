@@ -5,4 +5,4 @@
 
 DH_COMPONENT(AnimationScript) { effects::NeedsLoopClip(t, AnimationScript::kClip); }
 
-void AnimationScript::Update() { effects::LoopClip(gameObject(), kClip); }
+void AnimationScript::Update() { effects::LoopClip(gameObject(), player_, kClip); }

@@ -5,4 +5,4 @@
 
 DH_COMPONENT(AnimationScript1) { effects::NeedsLoopClip(t, AnimationScript1::kClip); }
 
-void AnimationScript1::Update() { effects::LoopClip(gameObject(), kClip); }
+void AnimationScript1::Update() { effects::LoopClip(gameObject(), player_, kClip); }

@@ -5,4 +5,4 @@
 
 DH_COMPONENT(AnimationScript2) { effects::NeedsLoopClip(t, AnimationScript2::kClip); }
 
-void AnimationScript2::Update() { effects::LoopClip(gameObject(), kClip); }
+void AnimationScript2::Update() { effects::LoopClip(gameObject(), player_, kClip); }

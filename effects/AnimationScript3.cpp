@@ -5,4 +5,4 @@
 
 DH_COMPONENT(AnimationScript3) { effects::NeedsLoopClip(t, AnimationScript3::kClip); }
 
-void AnimationScript3::Update() { effects::LoopClip(gameObject(), kClip); }
+void AnimationScript3::Update() { effects::LoopClip(gameObject(), player_, kClip); }

@@ -5,4 +5,4 @@
 
 DH_COMPONENT(AnimationScript4) { effects::NeedsLoopClip(t, AnimationScript4::kClip); }
 
-void AnimationScript4::Update() { effects::LoopClip(gameObject(), kClip); }
+void AnimationScript4::Update() { effects::LoopClip(gameObject(), player_, kClip); }

@@ -4,13 +4,32 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Animation.h"
 
 namespace effects {
 
-inline void LoopClip(eng::GameObject& go, const char* clip) {
-  if (auto* a = go.GetComponent<eng::Animation>()) {
+// The object's animation player, kept between frames and looked up again only
+// once it is gone (or before it was ever found). A copied component (a copy of
+// its object) starts empty and finds its own object's player.
+struct ClipPlayer {
+  ClipPlayer() = default;
+  ClipPlayer(const ClipPlayer&) {}
+  ClipPlayer& operator=(const ClipPlayer&) {
+    kept.reset();
+    return *this;
+  }
+  eng::Ref<eng::Animation> kept;
+};
+
+inline void LoopClip(eng::GameObject& go, ClipPlayer& player, const char* clip) {
+  eng::Animation* a = player.kept.get();
+  if (!a) {
+    a = go.GetComponent<eng::Animation>();
+    player.kept = eng::Ref<eng::Animation>(a);
+  }
+  if (a) {
     a->Play(clip);
     a->wrapMode = eng::WrapMode::Loop;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // One rotor blade, spun about its own up axis in step with its throttle.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class Propeller : public eng::Component {
  public:
@@ -10,4 +11,10 @@ class Propeller : public eng::Component {
   float counterclockwise = 1;     // spin direction and scale
 
   void Update() override;
+
+ private:
+  // The last frame's turn, and the angle it was built for.
+  bool haveStep_ = false;
+  float stepDegrees_ = 0;
+  eng::Quaternion step_{1, 0, 0, 0};
 };

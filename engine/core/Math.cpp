@@ -8,8 +8,23 @@ float Mathf::PingPong(float t, float length) {
   if (!(length > 0.f)) return 0.f;
   // Fold |t| into one period, then the second half runs back down.
   const float period = 2.f * length;
-  const float into = std::fmod(std::fabs(t), period);
+  const float into = Mod(std::fabs(t), period);
   return into <= length ? into : period - into;
+}
+
+// For 0 <= x and 0 < y, x / y under 2^29, in doubles: the quotient's floor
+// is right or one too high (a division rounds towards the nearer integer,
+// never past one), q * y is exact (29 + 24 bits), and the remainder is a
+// multiple of the finer of the two floats' last places below y, so 24 bits:
+// the subtraction, the one correction and the return to float are exact.
+// Everything else (signs, infinities, NaN, huge quotients) goes to std::fmod.
+float Mathf::Mod(float x, float y) {
+  const double dx = x, dy = y;
+  if (!(dx >= 0.0) || !(dy > 0.0) || !(dx < dy * 536870912.0)) return std::fmod(x, y);
+  if (dx < dy) return x;
+  double r = dx - std::floor(dx / dy) * dy;
+  if (r < 0.0) r += dy;
+  return static_cast<float>(r);
 }
 
 Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Mathf::Clamp01(t); }

@@ -64,6 +64,8 @@ inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; 
 // A triangle wave: t rising from 0 gives 0 up to length and back down to 0,
 // every 2 * length. Negative t mirrors; a length of 0 or less gives 0.
 float PingPong(float t, float length);
+// std::fmod(x, y) to the last bit, without the library's slow loop.
+float Mod(float x, float y);
 }  // namespace Mathf
 
 // From a to b as t runs from 0 to 1, held at the ends.

@@ -124,7 +124,7 @@ void Animation::Update() {
   time_ += Time::deltaTime();
   float t = time_;
   switch (ModeOf(c)) {
-    case WrapMode::Loop: t = std::fmod(time_, c.length); break;
+    case WrapMode::Loop: t = Mathf::Mod(time_, c.length); break;
     case WrapMode::PingPong: t = Mathf::PingPong(time_, c.length); break;
     case WrapMode::ClampForever: t = std::min(time_, c.length); break;
     case WrapMode::Once:

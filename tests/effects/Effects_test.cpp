@@ -98,4 +98,32 @@ TEST_F(Effects, EachFigureKeepsItsOwnClipLooping) {
   }
 }
 
+// The figure keeps its player between frames; a copy of the figure made
+// mid-play keeps its own copy's player going, not the original's.
+TEST_F(Effects, ACopiedFigurePlaysItsOwnPlayer) {
+  Load(R"(objects:
+  - name: Figure
+    components:
+      - type: Animation
+        playAutomatically: false
+        clips:
+          - name: walk
+            length: 0.5
+            position: [[0, 0, 0, 0], [0.5, 0, 1, 0]]
+      - type: AnimationScript
+)");
+  Run(0.3f);
+  eng::GameObject* copy = engine->world().Instantiate(Obj("/Figure"));
+  auto& copied = *copy->GetComponent<eng::Animation>();
+  copied.Stop();  // the copy's own script must start it again
+  Run(0.3f);
+  const auto& original = *Obj("/Figure").GetComponent<eng::Animation>();
+  EXPECT_EQ(copied.playingClip(), "walk");
+  EXPECT_NEAR(copied.time(), 0.3f, 0.03f);
+  EXPECT_NEAR(original.time(), 0.6f, 0.03f);
+  engine->world().DestroyImmediate(copy);
+  Run(0.1f);
+  EXPECT_NEAR(original.time(), 0.7f, 0.03f);
+}
+
 }  // namespace

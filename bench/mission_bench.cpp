@@ -51,7 +51,10 @@
 //                          need them every step (the flying drone passes
 //                          through the furniture's triggers and stays in
 //                          them), and the camera's ray taking every hit where
-//                          its sweep stops too near. Counted in the engine
+//                          its sweep stops too near; the drone's second script
+//                          move of a frame (the altitude, after the pick ray)
+//                          pushed into the world before the sweep, as the
+//                          game's physics pushes it. Counted in the engine
 //                          over the flying frames: one pick ray, one sweep,
 //                          a fallback ray in some 9 % and a trigger pair in
 //                          some 12 % of them; here about 8 % and 12 %.
@@ -240,6 +243,15 @@ void BM_MissionBulletQueries(benchmark::State& state) {
     run.engine->Frame(kDt);
     if (i >= kCycle) bullet.path.push_back(bench::Pose(*flying.drone));
   }
+  // The game's scripts move the drone between the step and the pick ray
+  // (the stick), and again after the ray in most frames (the altitude):
+  // counted in the engine over the flying frames, 1.0 and 0.83 moves of the
+  // drone brought into its world, before the ray and before the sweep. The
+  // ray must see the first pose and the next step the second, so any physics
+  // under the game pushes two poses a frame: the baseline's drone takes the
+  // path's pose before the step, and a second move is pushed into the world
+  // after the ray (before the sweep, query 1, where the game pushes it).
+  bullet.scriptMovesBefore = {1};
   bench::FlyAndStep(state, bullet, kDt, true, true);
 }
 BENCHMARK(BM_MissionBulletQueries);

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
+#include "engine/render/InterfaceDraw.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/DrawItem.h"
 #include "engine/ui/InterfaceFont.h"
@@ -98,6 +99,8 @@ struct Window::Impl {
   bool cursorLocked = false;
   Vector2 lockedMouse{0, 0};  // pointer position the game sees
   Engine* renderEngine = nullptr;
+  // The interface's own drawing of ImGui's lists (null: the library's back end draws them).
+  std::unique_ptr<InterfaceDraw> interfaceDraw;
 
   ~Impl() {
     // The engine may already be gone (it then freed the GL side itself).
@@ -106,6 +109,7 @@ struct Window::Impl {
         r->SetInterfacePass({});
         r->DetachContext();
       }
+    if (interfaceDraw) interfaceDraw->Shutdown();
     if (imgui) {
       ImGui_ImplOpenGL3_Shutdown();
       ImGui_ImplSDL2_Shutdown();
@@ -338,10 +342,12 @@ bool Window::AttachRenderer(Engine& engine) {
   ImGui_ImplSDL2_InitForOpenGL(impl_->window, impl_->context);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   impl_->imgui = true;
+  impl_->interfaceDraw = std::make_unique<InterfaceDraw>();
+  if (!impl_->interfaceDraw->Init()) impl_->interfaceDraw.reset();
   std::string fontError;
   if (!interface_font::Load(engine.content().root(), &fontError))
     Log::Write("window: " + fontError + "; the interface keeps its built-in font", Log::Level::Warning);
-  r->SetInterfacePass([&engine, r] {
+  r->SetInterfacePass([&engine, r, draw = impl_->interfaceDraw.get()] {
     UIModule* ui = engine.Get<UIModule>();
     if (!ui) return;
     ImGui_ImplOpenGL3_NewFrame();
@@ -362,7 +368,8 @@ bool Window::AttachRenderer(Engine& engine) {
         if (d.picture && d.picture->hasPixels()) r->TextureOf(*d.picture);
     ui->DrawWithImGui();
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (draw) draw->Draw(*ImGui::GetDrawData(), Screen::width(), Screen::height());
+    else ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   });
   return true;
 }

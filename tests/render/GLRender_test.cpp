@@ -1,14 +1,19 @@
 // Draws tiny scenes with Mesa's software OpenGL under a private X server and
 // checks the pixels.
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <stb/stb_image.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "RenderFixture.h"
 #include "Xvfb.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/InterfaceDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderModule.h"
@@ -532,4 +537,61 @@ TEST_F(GLRenderTest, AFloorDrawnInPartsWithoutTheLookUpMatchesItDrawnWholeWithIt
     }
   EXPECT_EQ(differ, 0) << "pixels that differ";
   EXPECT_GT(shaded, 250) << "the casters' shadows are on the floor";
+}
+
+// The interface's own drawing of ImGui's lists leaves the same pixels as the
+// library's back end: opaque and see-through panels, a rounded one's soft
+// edge, a border, a disc and text, over a background that shows through.
+TEST_F(GLRenderTest, InterfaceDrawLeavesThePixelsOfTheLibrarysBackEnd) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGui::SetCurrentContext(ctx);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(128, 96);
+  io.DeltaTime = 1.f / 60;
+  ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 330 core"));
+  ImGui_ImplOpenGL3_NewFrame();  // the font atlas
+  ImGui::NewFrame();
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  dl->AddRectFilled({4, 4}, {60, 40}, IM_COL32(200, 60, 40, 255));
+  dl->AddRectFilled({30, 20}, {100, 70}, IM_COL32(20, 120, 220, 140));
+  dl->AddRectFilled({70, 8}, {124, 52}, IM_COL32(250, 240, 230, 255), 9.f);
+  dl->AddRect({10, 50}, {90, 92}, IM_COL32(255, 255, 0, 255), 0.f, 0, 3.f);
+  dl->AddCircleFilled({104, 78}, 14, IM_COL32(0, 255, 0, 200));
+  dl->AddText({14, 62}, IM_COL32(255, 255, 255, 255), "Drop 42");
+  dl->AddRectFilled({40, 74}, {120, 94}, IM_COL32(30, 30, 30, 255));
+  ImGui::Render();
+
+  RenderTexture target(128, 96);
+  ASSERT_TRUE(target.EnsureCreated());
+  const auto draw = [&](bool own) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
+    glViewport(0, 0, 128, 96);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.2f, 0.5f, 0.3f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    InterfaceDraw mine;
+    if (own) {
+      EXPECT_TRUE(mine.Init());
+      mine.Draw(*ImGui::GetDrawData(), 128, 96);
+      mine.Shutdown();
+    } else {
+      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return target.ReadPixels();
+  };
+  const std::vector<std::uint8_t> library = draw(false), own = draw(true);
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext(ctx);
+  ImGui::SetCurrentContext(previous);
+  ASSERT_EQ(library.size(), own.size());
+  int differ = 0, drawn = 0;
+  for (std::size_t i = 0; i < own.size(); i += 4) {
+    if (std::memcmp(&own[i], &library[i], 3) != 0) ++differ;
+    if (own[i] != 51 || own[i + 1] != 128 || own[i + 2] != 77) ++drawn;
+  }
+  EXPECT_EQ(differ, 0) << "pixels that differ";
+  EXPECT_GT(drawn, 128 * 96 / 2) << "pixels the interface covers";
 }

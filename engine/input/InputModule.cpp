@@ -315,10 +315,13 @@ void InputModule::OnPhase(Phase p) {
 
   // Calls, presses and quit run once the frame's state is complete.
   std::vector<InputEvent> dispatch;
-  auto take = [&](InputEvent e) {
+  // An event is read where it lies (five strings make a copy or a move cost
+  // more than applying it); only the calls kept for later are moved (queued)
+  // or copied (the timeline keeps its own).
+  auto take = [&](auto&& e) {
     Record(e);
     using K = InputEvent::Kind;
-    if (e.kind == K::Call || e.kind == K::Press || e.kind == K::Quit) dispatch.push_back(std::move(e));
+    if (e.kind == K::Call || e.kind == K::Press || e.kind == K::Quit) dispatch.push_back(std::forward<decltype(e)>(e));
     else Apply(e);
   };
   queueTaken_.swap(queue_);

@@ -46,7 +46,7 @@ void UIModule::Impl::BeginGUI() {
   matrix = inverse = Matrix4x4(1.f);
   identity = true;
   color = Color::white();
-  skin = defaultSkin;
+  if (skin != defaultSkin) skin = defaultSkin;  // no count taken and given back every frame
   event = GUIEvent{};
   releasedNow = false;
   pointerHeld = false;

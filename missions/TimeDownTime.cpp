@@ -25,7 +25,7 @@ float TimeDownTime::GetInitialTime() const { return static_cast<float>(Minutes *
 int TimeDownTime::GetLeftMinutes() const { return static_cast<int>(std::floor(m_leftTime / 60.f)); }
 
 // fmod keeps the sign of the time left, so a countdown just past 0 reads -1.
-int TimeDownTime::GetLeftSeconds() const { return static_cast<int>(std::floor(std::fmod(m_leftTime, 60.f))); }
+int TimeDownTime::GetLeftSeconds() const { return static_cast<int>(std::floor(eng::Mathf::Mod(m_leftTime, 60.f))); }
 
 // "2:05": runs every frame, so no printf.
 std::string TimeDownTime::Clock(int minutes, int seconds) {

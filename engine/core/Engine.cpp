@@ -47,12 +47,7 @@ Engine::~Engine() {
   running_ = previous_;
 }
 
-Engine& Engine::current() {
-  if (!running_) throw std::logic_error("no engine is running");
-  return *running_;
-}
-
-bool Engine::exists() { return running_ != nullptr; }
+void Engine::NoneRunning() { throw std::logic_error("no engine is running"); }
 
 void Engine::ReportError(const std::string& message) {
   errors_.push_back(message);

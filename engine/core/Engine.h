@@ -67,8 +67,12 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
 
-  static Engine& current();
-  static bool exists();
+  // Asked for on every time, input and physics read: kept inline.
+  static Engine& current() {
+    if (!running_) [[unlikely]] NoneRunning();
+    return *running_;
+  }
+  static bool exists() { return running_ != nullptr; }
   // The running engine or null, for paths that ask every frame.
   static Engine* running() { return running_; }
 
@@ -147,6 +151,7 @@ class Engine {
   std::vector<std::string> errors_;
   int frameCount_ = 0;
   bool quit_ = false;
+  [[noreturn]] static void NoneRunning();
   Engine* previous_ = nullptr;
   static inline Engine* running_ = nullptr;
 };

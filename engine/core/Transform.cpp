@@ -152,8 +152,16 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
 
 // A root's position is its local one: the world matrix, which a moved
 // transform builds afresh, is not needed for it (its last column would be
-// the same numbers).
-Vector3 Transform::position() const { return parent_ ? Vector3(localToWorldMatrix()[3]) : localPosition_; }
+// the same numbers). Below a parent it is that last column, which needs the
+// parent's matrix and the local position alone: worked out as AffineProduct
+// works it out, to the same bits, it spares building this transform's own
+// matrix after a turn or a new scale.
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  const Matrix4x4& a = parent_->localToWorldMatrix();
+  const Vector3 p = localPosition_ + 0.f;
+  return Vector3(a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3]);
+}
 
 void Transform::SetPosition(Vector3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);

@@ -141,6 +141,20 @@ TEST_F(Transforms, WorldMatricesAreTheFullProductsToTheLastBit) {
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 4; ++j) EXPECT_EQ(got[i][j], expected[i][j]) << "column " << i << " row " << j;
     for (int j = 0; j < 3; ++j) EXPECT_EQ(std::signbit(got[3][j]), std::signbit(expected[3][j])) << "row " << j;
+    // Below a parent, the position, read on its own after a turn, is that
+    // last column. (A root's is its local position as set, -0 kept.)
+    if (!parent) {
+      parent = &t;
+      continue;
+    }
+    t.SetLocalEulerAngles(pose.euler + Vector3(7, 11, 13));
+    const Vector3 alone = t.position();
+    const Matrix4x4& turned = t.localToWorldMatrix();
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(alone[j], turned[3][j]) << "row " << j;
+      EXPECT_EQ(std::signbit(alone[j]), std::signbit(turned[3][j])) << "row " << j;
+    }
+    t.SetLocalEulerAngles(pose.euler);
     parent = &t;
   }
 }

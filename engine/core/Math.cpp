@@ -1,5 +1,7 @@
 #include "engine/core/Math.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 
 namespace eng {
@@ -53,11 +55,22 @@ Quaternion AngleAxis(float degrees, Vector3 axis) {
   return glm::angleAxis(degrees * Mathf::Deg2Rad, n);
 }
 
+namespace {
+// glm::angleAxis about a world axis, whose components are 0 or 1: for an
+// angle of +0 its sine and cosine are +0 and 1, so it is the identity with
+// every zero positive, and those two are not worked out (most Euler angles
+// a clip or a scene gives have two of three at 0). -0 takes glm's way.
+Quaternion AboutAxis(float radians, Vector3 axis) {
+  if (std::bit_cast<std::uint32_t>(radians) == 0u) return Quaternion(1.f, 0.f, 0.f, 0.f);
+  return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 Quaternion Euler(Vector3 d) {
   // z first, then x, then y, each about the parent's axes (unit already, so
   // AngleAxis's normalising is left out; the result is the same).
-  return glm::angleAxis(d.y * Mathf::Deg2Rad, vec3::up) * glm::angleAxis(d.x * Mathf::Deg2Rad, vec3::right) *
-         glm::angleAxis(d.z * Mathf::Deg2Rad, vec3::forward);
+  return AboutAxis(d.y * Mathf::Deg2Rad, vec3::up) * AboutAxis(d.x * Mathf::Deg2Rad, vec3::right) *
+         AboutAxis(d.z * Mathf::Deg2Rad, vec3::forward);
 }
 
 static float Wrap360(float deg) {

@@ -51,3 +51,21 @@ TEST(Mod, GivesStdFmodsValuesToTheBit) {
     if (::testing::Test::HasFailure()) break;
   }
 }
+
+// Euler angles with zeros among them (most clips' and scenes') skip the
+// sine and cosine of those: the quaternion must be glm's product to the bit.
+TEST(Euler, IsTheProductOfGlmsTurnsToTheBit) {
+  const float denorm = std::numeric_limits<float>::denorm_min();
+  const float values[] = {0.f, -0.f, 5.f, -5.f, 90.f, 180.f, -270.f, 1e-3f, denorm, -denorm, 359.99f};
+  for (float x : values)
+    for (float y : values)
+      for (float z : values) {
+        const Quaternion want = glm::angleAxis(y * Mathf::Deg2Rad, vec3::up) *
+                                glm::angleAxis(x * Mathf::Deg2Rad, vec3::right) *
+                                glm::angleAxis(z * Mathf::Deg2Rad, vec3::forward);
+        const Quaternion got = Euler(x, y, z);
+        for (int i = 0; i < 4; ++i)
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
+              << x << ", " << y << ", " << z << " component " << i;
+      }
+}

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-Collider::~Collider() { PhysicsModule::Release(*this); }
+Collider::~Collider() { PhysicsModule::Forget(*this); }
 
 void Collider::OnEnable() {
   if (!Engine::exists()) return;

@@ -35,6 +35,9 @@ class Collider : public Component {
  private:
   friend class PhysicsModule;
   detail::ColliderSlot* slot_ = nullptr;  // set while the collider is in the physics world
+  // While disabled after being in a world whose object it could keep (a
+  // pooled round's): the module keeps it here, to take it up again.
+  detail::ColliderSlot* parked_ = nullptr;
   bool moved_ = false;  // static, and moved by script at least once: tested against other statics
 };
 

@@ -197,6 +197,80 @@ void PhysicsModule::Impl::PlaceStandalone(ColliderSlot& cs) {
   if (kinematic) Wake(cs);
 }
 
+void PhysicsModule::Impl::Park(ColliderSlot& cs) {
+  btCollisionObject& o = *cs.object;
+  if (btBroadphaseProxy* h = o.getBroadphaseHandle()) {
+    // What taking the object out of the world does to its pairs, in the same
+    // order; it keeps its place in the world's list of objects.
+    pairCache.cleanProxyFromPairs(h, &dispatcher);
+    broadphase.destroyProxy(h, &dispatcher);
+    o.setBroadphaseHandle(nullptr);
+  }
+  if (cs.awake) Unwake(cs);
+  // Out of the step's update of awake objects' bounds (it has no proxy).
+  o.setActivationState(ISLAND_SLEEPING);
+  cs.unparked = false;
+  std::unique_ptr<ColliderSlot>& at = colliders[cs.index];
+  ++holes;
+  cs.index = parked.size();
+  parked.push_back(std::move(at));
+}
+
+void PhysicsModule::Impl::Unpark(Collider& c) {
+  ColliderSlot* cs = c.parked_;
+  c.parked_ = nullptr;
+  const std::size_t i = cs->index;
+  std::unique_ptr<ColliderSlot> up = std::move(parked[i]);
+  parked[i] = std::move(parked.back());
+  parked.pop_back();
+  if (i < parked.size()) parked[i]->index = i;
+  // A new life: its overlaps start afresh, and events of the last one find it gone.
+  cs->id = nextId++;
+  cs->seenTrigger = c.isTrigger;
+  cs->unparked = true;
+  c.slot_ = cs;
+  Watch(*cs);
+  fresh.push_back(cs);
+  cs->index = colliders.size();
+  colliders.push_back(std::move(up));
+}
+
+void PhysicsModule::Impl::FreeParked(ColliderSlot& cs) {
+  cs.c->parked_ = nullptr;
+  world.removeCollisionObject(cs.object.get());  // no proxy: it leaves the list alone
+  const std::size_t i = cs.index;
+  std::unique_ptr<ColliderSlot> up = std::move(parked[i]);
+  parked[i] = std::move(parked.back());
+  parked.pop_back();
+  if (i < parked.size()) parked[i]->index = i;
+}
+
+// A parked object back in the world where its collider is now, as a new
+// object of its own would come in (see PlaceStandalone).
+void PhysicsModule::Impl::Reinsert(ColliderSlot& cs) {
+  const Transform& t = *cs.t;
+  cs.version = t.version();
+  cs.partPosesVersion = 0;
+  btCollisionObject& o = *cs.object;
+  const btTransform pose = PoseOf(t) * cs.objectLocal;
+  o.setWorldTransform(pose);
+  o.setInterpolationWorldTransform(btTransform::getIdentity());
+  o.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  o.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  o.setIslandTag(-1);
+  o.setCompanionId(-1);
+  o.setDeactivationTime(0);
+  o.setHitFraction(1);
+  o.setActivationState(ISLAND_SLEEPING);
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(pose, lo, hi);
+  o.setBroadphaseHandle(broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
+                                               btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                               &dispatcher));
+  stirAll = true;
+  Wake(cs);
+}
+
 void PhysicsModule::Impl::Wake(ColliderSlot& cs) {
   if (cs.awake) {
     awakeFor[cs.awakeAt] = nextStep;

@@ -138,6 +138,7 @@ struct ColliderSlot {
   bool batched = false;  // part of the static batch instead of an object of its own
   bool awake = false;    // a script-moved object on the list of those to test in the next step
   bool exact = false;    // every part has exact ray geometry (box, sphere, capsule)
+  bool unparked = false;  // taken up again from the parked ones: its object goes back in at the next sync
   int type = -1;  // 0 box, 1 sphere, 2 capsule, 3 mesh
   std::uint32_t awakeAt = 0;  // in the list of awake ones, while awake
   BodySlot* body = nullptr;
@@ -352,6 +353,20 @@ struct PhysicsModule::Impl {
   void Wake(ColliderSlot& cs);
   void Unwake(ColliderSlot& cs);
   void SleepStill();
+  // Object Pool on the physics side: a script-moved collider of its own
+  // (a pooled round) that is disabled keeps its slot, shape and Bullet
+  // object, out of the broadphase, and is taken up again when enabled. Its
+  // memory stays where it was made, beside its object's, and its place in
+  // Bullet's list of objects stays too, instead of a new slot and object
+  // coming from wherever the heap has room at every shot.
+  std::vector<std::unique_ptr<ColliderSlot>> parked;
+  static bool CanPark(const ColliderSlot& cs) {
+    return cs.object && !cs.body && !cs.batched && cs.mobile && cs.type >= 0 && cs.type <= 2;
+  }
+  void Park(ColliderSlot& cs);
+  void Unpark(Collider& c);
+  void FreeParked(ColliderSlot& cs);
+  void Reinsert(ColliderSlot& cs);
 
   // --- shapes (PhysicsShapes.cpp) ---------------------------------------------
   static Vector3 ScaleOf(const Collider& c) { return glm::abs(c.transform().lossyScale()); }

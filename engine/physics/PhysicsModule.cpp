@@ -38,6 +38,10 @@ PhysicsModule::Impl::~Impl() {
     if (c->object) world.removeCollisionObject(c->object.get());
     c->c->slot_ = nullptr;
   }
+  for (auto& c : parked) {
+    world.removeCollisionObject(c->object.get());
+    c->c->parked_ = nullptr;
+  }
   for (auto& w : watches)
     if (w->transform) w->transform->SetMoveWatch(nullptr);
 }
@@ -111,6 +115,10 @@ void PhysicsModule::SyncTransforms() { impl_->SyncScene(); }
 
 void PhysicsModule::Add(Collider& c) {
   if (c.slot_) return;
+  if (ColliderSlot* kept = c.parked_) {
+    if (kept->module == this) return impl_->Unpark(c);
+    kept->module->impl_->FreeParked(*kept);
+  }
   auto cs = std::make_unique<ColliderSlot>();
   cs->c = &c;
   cs->t = &c.transform();
@@ -136,6 +144,15 @@ void PhysicsModule::Add(Collider& c) {
 void PhysicsModule::Remove(Collider& c) {
   ColliderSlot* cs = c.slot_;
   if (!cs) return;
+  if (Impl::CanPark(*cs)) {
+    impl_->ForgetPairs(*cs);
+    c.slot_ = nullptr;
+    impl_->Unwatch(*cs);
+    std::erase(impl_->fresh, cs);
+    impl_->Park(*cs);
+    c.parked_ = cs;
+    return;
+  }
   impl_->DropObject(*cs);
   if (cs->body) {
     auto& v = cs->body->colliders;
@@ -187,6 +204,11 @@ void PhysicsModule::Remove(Rigidbody& rb) {
 
 void PhysicsModule::Release(Collider& c) {
   if (c.slot_) c.slot_->module->Remove(c);
+}
+
+void PhysicsModule::Forget(Collider& c) {
+  Release(c);
+  if (c.parked_) c.parked_->module->impl_->FreeParked(*c.parked_);
 }
 
 void PhysicsModule::Release(Rigidbody& rb) {

@@ -61,9 +61,13 @@ class PhysicsModule final : public Module {
   void Remove(Collider& c);
   void Add(Rigidbody& rb);
   void Remove(Rigidbody& rb);
-  // Takes a component out of whichever module holds it.
+  // Takes a component out of whichever module holds it. A collider of its
+  // own that a script moves (a pooled round) is kept by the module while
+  // out, to come back in at its next Add without being built again.
   static void Release(Collider& c);
   static void Release(Rigidbody& rb);
+  // Takes a collider out and drops whatever the module kept of it (its end).
+  static void Forget(Collider& c);
 
   // Counts for tests and tools.
   int bodyCount() const;

@@ -137,6 +137,13 @@ bool PhysicsModule::Impl::ChainChanged(const ColliderSlot& cs) {
 // capsule still has the fields its shape was built from, and only a move
 // (of its scale) can change the shape; the collider itself is not read.
 void PhysicsModule::Impl::Refresh(ColliderSlot& cs, bool fieldsSeen) {
+  if (cs.unparked) {
+    // Taken up again: its object goes back where the collider is now,
+    // unless its shape changed meanwhile (then it is built afresh).
+    cs.unparked = false;
+    if (cs.object && cs.trigger == cs.c->isTrigger && SameShape(cs, ScaleOf(cs))) Reinsert(cs);
+    else cs.built = false;
+  }
   const Transform& t = *cs.t;
   bool moved = t.version() != cs.version;
   cs.seenVersion = t.version();

@@ -229,6 +229,7 @@ void PhysicsModule::Impl::Unpark(Collider& c) {
   cs->seenTrigger = c.isTrigger;
   cs->unparked = true;
   c.slot_ = cs;
+  if (TransformWatch* kept = std::exchange(cs->watch, nullptr)) --kept->parked;  // Watch finds it on the transform
   Watch(*cs);
   fresh.push_back(cs);
   cs->index = colliders.size();
@@ -237,6 +238,8 @@ void PhysicsModule::Impl::Unpark(Collider& c) {
 
 void PhysicsModule::Impl::FreeParked(ColliderSlot& cs) {
   cs.c->parked_ = nullptr;
+  if (TransformWatch* tw = std::exchange(cs.watch, nullptr))
+    if (--tw->parked == 0 && tw->colliders.empty()) DropWatch(tw);
   world.removeCollisionObject(cs.object.get());  // no proxy: it leaves the list alone
   const std::size_t i = cs.index;
   std::unique_ptr<ColliderSlot> up = std::move(parked[i]);

@@ -121,6 +121,7 @@ class SlotList {
 struct TransformWatch : MoveWatch {
   SlotList colliders;      // on this transform, in the order they came
   std::size_t index = 0;   // in the module's list of watches
+  int parked = 0;          // parked colliders of this transform: the watch waits for them
 };
 
 // What the sync of a moved collider reads comes first, up to the shape
@@ -354,8 +355,9 @@ struct PhysicsModule::Impl {
   void Unwake(ColliderSlot& cs);
   void SleepStill();
   // Object Pool on the physics side: a script-moved collider of its own
-  // (a pooled round) that is disabled keeps its slot, shape and Bullet
-  // object, out of the broadphase, and is taken up again when enabled. Its
+  // (a pooled round) that is disabled keeps its slot, shape, Bullet object
+  // (out of the broadphase) and its transform's watch, and is taken up again
+  // when enabled. Its
   // memory stays where it was made, beside its object's, and its place in
   // Bullet's list of objects stays too, instead of a new slot and object
   // coming from wherever the heap has room at every shot.
@@ -401,7 +403,10 @@ struct PhysicsModule::Impl {
   std::vector<ColliderSlot*> scanned;
   std::uint64_t shapeStampSeen = 0;
   void Watch(ColliderSlot& cs);
-  void Unwatch(ColliderSlot& cs);
+  // `park`: the collider comes back later, and its watch waits for it even
+  // with no collider left on it (see Park).
+  void Unwatch(ColliderSlot& cs, bool park = false);
+  void DropWatch(TransformWatch* tw);
   void KnownMove(const BodySlot& bs, std::size_t queued);
   void ClearMoved();
   static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }

@@ -147,7 +147,7 @@ void PhysicsModule::Remove(Collider& c) {
   if (Impl::CanPark(*cs)) {
     impl_->ForgetPairs(*cs);
     c.slot_ = nullptr;
-    impl_->Unwatch(*cs);
+    impl_->Unwatch(*cs, /*park=*/true);
     std::erase(impl_->fresh, cs);
     impl_->Park(*cs);
     c.parked_ = cs;

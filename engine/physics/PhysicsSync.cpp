@@ -25,14 +25,22 @@ void PhysicsModule::Impl::Watch(ColliderSlot& cs) {
   if (!cs.watch || cs.type == 3) scanned.push_back(&cs);
 }
 
-void PhysicsModule::Impl::Unwatch(ColliderSlot& cs) {
+void PhysicsModule::Impl::Unwatch(ColliderSlot& cs, bool park) {
   std::erase(scanned, &cs);
   TransformWatch* tw = cs.watch;
   if (!tw) return;
-  cs.watch = nullptr;
   tw->colliders.erase(&cs);
-  if (!tw->colliders.empty()) return;
-  // The last collider on the transform: the watch goes (the transform may be gone already).
+  if (park) {
+    // Kept for the collider's return: the same watch, where it was made.
+    ++tw->parked;
+    return;
+  }
+  cs.watch = nullptr;
+  if (tw->colliders.empty() && tw->parked == 0) DropWatch(tw);
+}
+
+// The last collider on the transform is gone: so is the watch (the transform may be gone already).
+void PhysicsModule::Impl::DropWatch(TransformWatch* tw) {
   if (tw->transform) tw->transform->SetMoveWatch(nullptr);
   if (tw->slot >= 0) moved[std::size_t(tw->slot)] = nullptr;
   std::size_t i = tw->index;

@@ -306,12 +306,14 @@ void InputModule::OnPhase(Phase p) {
   // On-screen controls stage their values every frame: the two buffers take
   // turns, so neither is given back and asked for again.
   stagedTaken_.swap(staged_);
+  stagedNamesTaken_.swap(stagedNames_);
   for (auto& s : stagedTaken_) {
-    Named& n = s.named ? *s.named : named_[s.name];
+    Named& n = s.named ? *s.named : named_[stagedNamesTaken_[s.name]];
     if (s.isAxis) n.virtualAxis = s.value;
     else SetVirtualButtonNow(n, s.held);
   }
   stagedTaken_.clear();
+  stagedNamesTaken_.clear();
 
   // Calls, presses and quit run once the frame's state is complete.
   std::vector<InputEvent> dispatch;
@@ -624,8 +626,12 @@ void InputModule::SetVirtualButton(std::string_view name, bool held) { Stage(nam
 // copies and hashes no name. An unknown name is kept as a name and gets its
 // entry when applied, as before.
 void InputModule::Stage(std::string_view name, bool isAxis, float value, bool held) {
-  if (Named* n = Lookup(name, false)) staged_.push_back({n, {}, isAxis, value, held});
-  else staged_.push_back({nullptr, std::string(name), isAxis, value, held});
+  if (Named* n = Lookup(name, false)) {
+    staged_.push_back({n, 0, isAxis, value, held});
+    return;
+  }
+  staged_.push_back({nullptr, static_cast<std::uint32_t>(stagedNames_.size()), isAxis, value, held});
+  stagedNames_.emplace_back(name);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -633,6 +639,7 @@ void InputModule::Stage(std::string_view name, bool isAxis, float value, bool he
 void InputModule::OnSceneUnloading() {
   // On-screen controls go with their scene; their values must not outlive it.
   staged_.clear();
+  stagedNames_.clear();
   pressedVirtual_.clear();
   for (auto& [name, n] : named_) {
     n.virtualAxis = 0;

@@ -9,6 +9,7 @@
 // applied from the device or the timeline is written to the recording, if one
 // is open, in the timeline's own format (docs/input-timeline.md).
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -138,8 +139,8 @@ class InputModule : public Module {
     bool reported = false;  // unknown name already reported
   };
   struct Staged {
-    Named* named;      // the name's entry, when it had one at staging
-    std::string name;  // otherwise the name
+    Named* named;        // the name's entry, when it had one at staging
+    std::uint32_t name;  // otherwise the name, in stagedNames_
     bool isAxis;
     float value;
     bool held;
@@ -210,6 +211,7 @@ class InputModule : public Module {
   std::vector<InputEvent> queue_;  // device events since the last Input phase
   std::vector<Staged> staged_;     // virtual values since the last Input phase
   std::vector<Staged> stagedTaken_;  // the ones being applied (empty between phases)
+  std::vector<std::string> stagedNames_, stagedNamesTaken_;  // names not known when staged
   std::vector<TimedEvent> timeline_;
   std::size_t next_ = 0;
   std::function<bool(const std::string&)> press_;

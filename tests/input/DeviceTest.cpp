@@ -197,6 +197,26 @@ TEST_F(InputTest, VirtualButtonEdgesAndKeysTogether) {
   EXPECT_TRUE(engine->errors().empty());
 }
 
+// On-screen values under names input.yaml does not define still reach the
+// frame, each its own, beside a defined one staged between them.
+TEST_F(InputTest, VirtualValuesOfUndefinedNamesArriveToo) {
+  Input::SetVirtualAxis("LeftWing", 0.25f);
+  Input::SetVirtualAxis("Horizontal", 0.5f);
+  Input::SetVirtualButton("Hatch", true);
+  Input::SetVirtualAxis("RightWing", -0.75f);
+  Step();
+  EXPECT_EQ(Input::GetVirtualAxis("LeftWing"), 0.25f);
+  EXPECT_EQ(Input::GetVirtualAxis("Horizontal"), 0.5f);
+  EXPECT_TRUE(Input::GetVirtualButtonDown("Hatch"));
+  EXPECT_EQ(Input::GetVirtualAxis("RightWing"), -0.75f);
+  // Known from now on: staged by their entries, as a stick's axes are.
+  Input::SetVirtualAxis("RightWing", 0.125f);
+  Input::SetVirtualAxis("LeftWing", 0.f);
+  Step();
+  EXPECT_EQ(Input::GetVirtualAxis("RightWing"), 0.125f);
+  EXPECT_EQ(Input::GetVirtualAxis("LeftWing"), 0.f);
+}
+
 TEST(InputScene, SceneLoadClearsOnScreenValues) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("dh_input_scene_" + std::to_string(::getpid()));

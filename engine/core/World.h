@@ -51,12 +51,16 @@ class World {
         if (auto* c = go->GetComponent<T>()) if (includeInactive || c->enabled()) return c;
     return nullptr;
   }
+  // Each object's components in place, as GetComponents<T> lists them,
+  // without a list made for every object of the scene.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (auto& go : objects_)
       if (Live(*go) && (includeInactive || go->activeInHierarchy()))
-        for (auto* c : go->GetComponents<T>()) if (includeInactive || c->enabled()) out.push_back(c);
+        for (auto& c : go->components())
+          if (!c->IsDestroyed())
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && (includeInactive || t->enabled())) out.push_back(t);
     return out;
   }
   std::vector<GameObject*> roots() const;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLProgram.h"
 
 namespace eng {
 
@@ -28,42 +29,16 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-GLuint Stage(GLenum kind, const char* source) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Write(std::string("renderer: development line shader did not compile: ") + log, Log::Level::Error);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 bool DebugLinePass::Init() {
-  GLuint vs = Stage(GL_VERTEX_SHADER, kLineVertex), fs = Stage(GL_FRAGMENT_SHADER, kLineFragment);
-  if (vs && fs) {
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      Log::Write("renderer: development line shader did not link", Log::Level::Error);
-      glDeleteProgram(program_);
-      program_ = 0;
-    }
+  const char* what = "renderer: development line shader did not compile: ";
+  program_ = gl_program::Link(gl_program::Compile(GL_VERTEX_SHADER, {kLineVertex}, what),
+                              gl_program::Compile(GL_FRAGMENT_SHADER, {kLineFragment}, what));
+  if (!program_) {
+    Log::Write("renderer: development line shader did not build", Log::Level::Error);
+    return false;
   }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  if (!program_) return false;
   viewProj_ = glGetUniformLocation(program_, "uViewProj");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);

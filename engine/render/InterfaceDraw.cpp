@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/GLProgram.h"
 
 namespace eng {
 
@@ -41,36 +42,10 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-GLuint CompileInterface(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok) return s;
-  char log[1024];
-  glGetShaderInfoLog(s, sizeof log, nullptr, log);
-  Log::Write(std::string("interface: shader did not compile: ") + log, Log::Level::Error);
-  glDeleteShader(s);
-  return 0;
-}
-
 GLuint LinkInterface(const char* fragment) {
-  GLuint vs = CompileInterface(GL_VERTEX_SHADER, kInterfaceVertex), fs = CompileInterface(GL_FRAGMENT_SHADER, fragment);
-  GLuint p = 0;
-  GLint ok = 0;
-  if (vs && fs) {
-    p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  if (ok) return p;
-  if (p) glDeleteProgram(p);
-  return 0;
+  const char* what = "interface: shader did not compile: ";
+  return gl_program::Link(gl_program::Compile(GL_VERTEX_SHADER, {kInterfaceVertex}, what),
+                          gl_program::Compile(GL_FRAGMENT_SHADER, {fragment}, what));
 }
 
 // How a triangle may be drawn, each kind also able to draw those after it:

@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLinePass.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -284,20 +285,7 @@ constexpr Vector3 kAmbient{0.3f, 0.3f, 0.32f};
 
 GLuint Compile(GLenum kind, const std::string& defines, const char* body) {
   const std::string head = "#version 330 core\n" + defines;
-  const char* parts[2] = {head.c_str(), body};
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 2, parts, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Write(std::string("renderer: shader did not compile: ") + log, Log::Level::Error);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
+  return gl_program::Compile(kind, {head.c_str(), body}, "renderer: shader did not compile: ");
 }
 
 struct GpuMesh {
@@ -601,21 +589,9 @@ class RenderModule::Gpu : public RenderBackend {
   }
 
   bool BuildSmoothProgram() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, "", kSmoothVertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, "", kSmoothFragment);
-    GLint ok = 0;
-    if (vs && fs) {
-      smoothProg_ = glCreateProgram();
-      glAttachShader(smoothProg_, vs);
-      glAttachShader(smoothProg_, fs);
-      glLinkProgram(smoothProg_);
-      glGetProgramiv(smoothProg_, GL_LINK_STATUS, &ok);
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    if (!ok) {
-      if (smoothProg_) glDeleteProgram(smoothProg_);
-      smoothProg_ = 0;
+    smoothProg_ = gl_program::Link(Compile(GL_VERTEX_SHADER, "", kSmoothVertex),
+                                   Compile(GL_FRAGMENT_SHADER, "", kSmoothFragment));
+    if (!smoothProg_) {
       smoothFailed_ = true;
       Log::Write("renderer: the edge smoothing program did not build; drawing without it", Log::Level::Warning);
       return false;
@@ -681,21 +657,9 @@ class RenderModule::Gpu : public RenderBackend {
   bool EnsureShadowMap(int size) {
     if (shadowFailed_) return false;
     if (!shadowProg_) {
-      GLuint vs = Compile(GL_VERTEX_SHADER, "", kShadowVertex);
-      GLuint fs = Compile(GL_FRAGMENT_SHADER, "", kShadowFragment);
-      GLint ok = 0;
-      if (vs && fs) {
-        shadowProg_ = glCreateProgram();
-        glAttachShader(shadowProg_, vs);
-        glAttachShader(shadowProg_, fs);
-        glLinkProgram(shadowProg_);
-        glGetProgramiv(shadowProg_, GL_LINK_STATUS, &ok);
-      }
-      if (vs) glDeleteShader(vs);
-      if (fs) glDeleteShader(fs);
-      if (!ok) {
-        if (shadowProg_) glDeleteProgram(shadowProg_);
-        shadowProg_ = 0;
+      shadowProg_ = gl_program::Link(Compile(GL_VERTEX_SHADER, "", kShadowVertex),
+                                     Compile(GL_FRAGMENT_SHADER, "", kShadowFragment));
+      if (!shadowProg_) {
         shadowFailed_ = true;
         Log::Write("renderer: the shadow program did not build; drawing without shadows", Log::Level::Warning);
         return false;
@@ -1408,23 +1372,11 @@ class RenderModule::Gpu : public RenderBackend {
     if (p.id) return &p;
     if (p.failed) return nullptr;
     const std::string defines = VariantDefines(variant);
-    GLuint vs = Compile(GL_VERTEX_SHADER, defines, kVertex), fs = Compile(GL_FRAGMENT_SHADER, defines, kFragment);
-    GLuint prog = 0;
-    GLint ok = 0;
-    if (vs && fs) {
-      prog = glCreateProgram();
-      glAttachShader(prog, vs);
-      glAttachShader(prog, fs);
-      glLinkProgram(prog);
-      glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    if (!ok) {
-      if (prog) {
-        Log::Write("renderer: shader program did not link", Log::Level::Error);
-        glDeleteProgram(prog);
-      }
+    const GLuint vs = Compile(GL_VERTEX_SHADER, defines, kVertex), fs = Compile(GL_FRAGMENT_SHADER, defines, kFragment);
+    const bool compiled = vs && fs;
+    const GLuint prog = gl_program::Link(vs, fs);
+    if (!prog) {
+      if (compiled) Log::Write("renderer: shader program did not link", Log::Level::Error);
       p.failed = true;
       return nullptr;
     }

@@ -219,11 +219,7 @@ void PhysicsModule::Impl::Park(ColliderSlot& cs) {
 void PhysicsModule::Impl::Unpark(Collider& c) {
   ColliderSlot* cs = c.parked_;
   c.parked_ = nullptr;
-  const std::size_t i = cs->index;
-  std::unique_ptr<ColliderSlot> up = std::move(parked[i]);
-  parked[i] = std::move(parked.back());
-  parked.pop_back();
-  if (i < parked.size()) parked[i]->index = i;
+  std::unique_ptr<ColliderSlot> up = TakeParked(*cs);
   // A new life: its overlaps start afresh, and events of the last one find it gone.
   cs->id = nextId++;
   cs->seenTrigger = c.isTrigger;
@@ -241,11 +237,17 @@ void PhysicsModule::Impl::FreeParked(ColliderSlot& cs) {
   if (TransformWatch* tw = std::exchange(cs.watch, nullptr))
     if (--tw->parked == 0 && tw->colliders.empty()) DropWatch(tw);
   world.removeCollisionObject(cs.object.get());  // no proxy: it leaves the list alone
+  TakeParked(cs);  // and the slot goes with it
+}
+
+// Out of the parked list, the last one moved into its place.
+std::unique_ptr<ColliderSlot> PhysicsModule::Impl::TakeParked(const ColliderSlot& cs) {
   const std::size_t i = cs.index;
   std::unique_ptr<ColliderSlot> up = std::move(parked[i]);
   parked[i] = std::move(parked.back());
   parked.pop_back();
   if (i < parked.size()) parked[i]->index = i;
+  return up;
 }
 
 // A parked object back in the world where its collider is now, as a new

@@ -368,6 +368,7 @@ struct PhysicsModule::Impl {
   void Park(ColliderSlot& cs);
   void Unpark(Collider& c);
   void FreeParked(ColliderSlot& cs);
+  std::unique_ptr<ColliderSlot> TakeParked(const ColliderSlot& cs);
   void Reinsert(ColliderSlot& cs);
 
   // --- shapes (PhysicsShapes.cpp) ---------------------------------------------

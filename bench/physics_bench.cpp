@@ -6,7 +6,9 @@
 // one compound for solids and one for triggers, as the engine batches them,
 // with the same tuning and the same no-op profiler hooks; after each step
 // both Bullet baselines read every awake body's pose out, as a program must
-// to draw it (the engine writes it into the body's transform).
+// to draw it (the engine writes it into the body's transform). Their balls
+// are built as the engine builds a body: no gyroscopic term, a new rigid
+// body's drag and angular drag as damping.
 //
 // BM_PhysicsSync: the sync every step and query starts with, in a room of
 // 30 or 300 still colliders where a script moves one door between syncs. It
@@ -15,6 +17,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -83,11 +87,17 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep_Engine);
 
+// Bullet's damping for a drag per second, as the engine converts it.
+btScalar Damping(float drag) {
+  return drag <= 0.f ? 0.f : std::clamp(1.f - std::pow(1.f + drag * kDt, -1.f / kDt), 0.f, 1.f);
+}
+
 // Both Bullet baselines: the balls dropped into the world, stepped and
 // relaunched as the engine's side does, and taken out again.
 void StepBalls(benchmark::State& state, btDiscreteDynamicsWorld& world,
                std::vector<std::unique_ptr<btCollisionShape>>& shapes) {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
+  const eng::Rigidbody defaults;
   for (int i = 0; i < kBodies; ++i) {
     shapes.push_back(std::make_unique<btSphereShape>(0.25f));
     btVector3 inertia;
@@ -98,6 +108,10 @@ void StepBalls(benchmark::State& state, btDiscreteDynamicsWorld& world,
     ci.m_friction = 0.6f;
     ci.m_linearSleepingThreshold = ci.m_angularSleepingThreshold = 0.1f;
     bodies.push_back(std::make_unique<btRigidBody>(ci));
+    // As the engine builds a body: no gyroscopic term, and a new rigid
+    // body's drag and angular drag as Bullet's damping.
+    bodies.back()->setFlags(0);
+    bodies.back()->setDamping(Damping(defaults.drag), Damping(defaults.angularDrag));
     world.addRigidBody(bodies.back().get());
   }
   struct Pose {

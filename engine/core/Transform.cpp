@@ -78,6 +78,14 @@ void Transform::MarkDirty() {
   }
 }
 
+bool Transform::SetKnownRootPose(Vector3 p, Quaternion q, const MoveWatch* w) {
+  if (parent_ || watch_ != w || laidOut_ || notified_ != (counted_ ? 1 : 0)) return false;
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  moved_ = ++g_moveClock;
+  return true;
+}
+
 void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }
 void Transform::SetLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); MarkDirty(); }
 Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }

@@ -102,6 +102,14 @@ class Transform final : public Component {
   MoveWatch* moveWatch() const { return watch_; }
   void SetMoveWatch(MoveWatch* w);
 
+  // Engine-internal: a root's local pose set by the module whose watch `w`
+  // (or none) is on it and which knows of the move already (a simulated
+  // body's pose written back): the values and the stamp SetLocalPose would
+  // leave, no one told. False, and nothing set, where anyone else would hear
+  // of the move (a parent, another watch, a rectangle laid out here, anything
+  // below that needs notice); the caller then moves it as usual.
+  bool SetKnownRootPose(Vector3 position, Quaternion rotation, const MoveWatch* w);
+
  private:
   friend class World;
   friend class GameObject;

@@ -409,6 +409,11 @@ struct PhysicsModule::Impl {
   void Unwatch(ColliderSlot& cs, bool park = false);
   void DropWatch(TransformWatch* tw);
   void KnownMove(const BodySlot& bs, std::size_t queued);
+  // Every collider on the watch is a solid of the body.
+  static bool SolidsOf(const TransformWatch& tw, const BodySlot& bs) {
+    return std::all_of(tw.colliders.begin(), tw.colliders.end(),
+                       [&](const ColliderSlot* cs) { return cs->body == &bs && !cs->trigger; });
+  }
   void ClearMoved();
   static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
   static std::uint32_t Bits(int i) { return std::uint32_t(i); }
@@ -424,6 +429,7 @@ struct PhysicsModule::Impl {
 
   // --- forces in, poses out (PhysicsWriteBack.cpp) ----------------------------
   void ApplyBodies();
+  void PlaceBody(BodySlot& bs, Vector3 p, Quaternion q);
   void StillKinematic();
   void WriteBack();
   bool stirAll = false;  // the world's static objects changed: every kinematic body is tested again

@@ -59,9 +59,7 @@ void PhysicsModule::Impl::KnownMove(const BodySlot& bs, std::size_t queued) {
   std::size_t keep = queued;
   for (std::size_t i = queued; i < moved.size(); ++i) {
     auto* tw = static_cast<TransformWatch*>(moved[i]);
-    const bool known = std::all_of(tw->colliders.begin(), tw->colliders.end(),
-                                   [&](const ColliderSlot* cs) { return cs->body == &bs && !cs->trigger; });
-    if (!known) {
+    if (!SolidsOf(*tw, bs)) {
       tw->slot = std::int32_t(keep);
       moved[keep++] = tw;
       continue;

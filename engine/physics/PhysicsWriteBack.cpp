@@ -15,6 +15,29 @@ void SetPose(Transform& t, Vector3 p, Quaternion q) {
 }
 }  // namespace
 
+// The body's transform put at a pose the simulation holds already. A root
+// whose watch holds this body's solids alone (or that has none) is moved
+// in one go, with no one told: nothing else needs to hear of it (the balls
+// of a room, a falling crate). Anything else moves as a script's move
+// does, and the watches that only this body's solids hang on are taken
+// off the list again (see KnownMove).
+void PhysicsModule::Impl::PlaceBody(BodySlot& bs, Vector3 p, Quaternion q) {
+  Transform& t = *bs.t;
+  MoveWatch* mw = t.moveWatch();
+  auto* tw = mw && mw->moved == &moved ? static_cast<TransformWatch*>(mw) : nullptr;
+  if ((!mw || (tw && SolidsOf(*tw, bs))) && t.SetKnownRootPose(p, q, mw)) {
+    bs.version = t.version();
+    // As KnownMove leaves them; a watch already on the list stays there as it was.
+    if (tw && tw->slot < 0)
+      for (ColliderSlot* cs : tw->colliders) cs->seenVersion = cs->version = bs.version;
+    return;
+  }
+  const std::size_t queued = moved.size();
+  SetPose(t, p, q);
+  bs.version = t.version();
+  KnownMove(bs, queued);
+}
+
 void PhysicsModule::Impl::ApplyBodies() {
   for (auto& up : bodies) {
     BodySlot& bs = *up;
@@ -29,10 +52,7 @@ void PhysicsModule::Impl::ApplyBodies() {
       btTransform pose = Pose(pos, rot);
       b.setWorldTransform(pose);
       if (!bs.kinematic) b.setInterpolationWorldTransform(pose);
-      const std::size_t queued = moved.size();
-      SetPose(t, pos, rot);
-      bs.version = t.version();
-      KnownMove(bs, queued);
+      PlaceBody(bs, pos, rot);
       b.activate(true);
       bs.stirred = true;
     }
@@ -104,12 +124,8 @@ void PhysicsModule::Impl::WriteBack() {
       rb.angularVelocity = rb.syncedAngularVelocity_ = G(b.getAngularVelocity());
       continue;
     }
-    Transform& t = rb.transform();
     const btTransform& w = b.getWorldTransform();
-    const std::size_t queued = moved.size();
-    SetPose(t, G(w.getOrigin()), G(w.getRotation()));
-    bs.version = t.version();
-    KnownMove(bs, queued);
+    PlaceBody(bs, G(w.getOrigin()), G(w.getRotation()));
     rb.velocity = rb.syncedVelocity_ = G(b.getLinearVelocity());
     rb.angularVelocity = rb.syncedAngularVelocity_ = G(b.getAngularVelocity());
   }

@@ -1,6 +1,9 @@
 // A sync takes in only what it was told changed since the last one (moved
 // transforms, assigned shape fields): a query right after a step must still
 // see every change made since that step.
+#include <bit>
+#include <cstdint>
+
 #include "PhysicsFixture.h"
 
 using namespace eng;
@@ -181,6 +184,48 @@ TEST_F(PhysicsTest, WhatAFlyingBodyCarriesIsWhereItsStepPutIt) {
         << "y " << y;
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "y " << y;
   }
+}
+
+// A body that nothing else watches has its pose written back in one go; one
+// carrying a trigger is moved as a script would move it. Both end where the
+// simulation put them, to the bit, and what hangs below either (a child
+// drawn, not watched) and the next query see the new pose.
+TEST_F(PhysicsTest, AWrittenBackPoseIsTheSameWhoeverWatchesTheBody) {
+  struct Spun {
+    GameObject* go;
+    Transform* child;
+    Transform* sensor;
+  };
+  auto spin = [&](const std::string& name, float z, bool sensor) {
+    auto* go = Object(name, {0, 10, z});
+    go->AddComponent<SphereCollider>()->radius = 0.5f;
+    Rigidbody* rb = Body(go);
+    rb->velocity = {0, 3, 0};
+    rb->angularVelocity = {1.5f, -0.7f, 2.f};
+    auto* child = Object(name + " lamp", {0, 10, z + 1}, &go->transform());
+    GameObject* s = sensor ? Object(name + " sensor", {0, 11, z}, &go->transform()) : nullptr;
+    if (s) Box(s, {0.2f, 0.2f, 0.2f}, true);
+    return Spun{go, &child->transform(), s ? &s->transform() : nullptr};
+  };
+  const Spun lone = spin("lone", 0, false), carrier = spin("carrier", 20, true);
+  Step(15);
+  const Transform &a = lone.go->transform(), &b = carrier.go->transform();
+  ASSERT_GT(a.position().y, 10.2f);
+  ASSERT_LT(std::fabs(a.rotation().w), 0.99f);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(a.position().y), std::bit_cast<std::uint32_t>(b.position().y));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(a.rotation()[i]), std::bit_cast<std::uint32_t>(b.rotation()[i])) << i;
+  EXPECT_NEAR(glm::distance(lone.child->position(), a.TransformPoint({0, 0, 1})), 0.f, 1e-5f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, a.position().y, -5}, {0, 0, 1}, hit, 10.f));
+  EXPECT_EQ(hit.collider->gameObject().name(), "lone");
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  const Vector3 at = carrier.sensor->position();
+  bool sensed = false;
+  for (const RaycastHit& h : Physics::RaycastAll(at - Vector3(0, 0, 5), {0, 0, 1}, 10.f, Physics::AllLayers,
+                                                 QueryTriggerInteraction::Collide))
+    sensed |= h.collider->gameObject().name() == "carrier sensor";
+  EXPECT_TRUE(sensed);
 }
 
 // Colliders that come and go while the rest stands (a pooled round shown and

@@ -6,6 +6,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -149,6 +150,7 @@ void InputModule::Rebuild() {
   for (auto& [name, n] : named_) n.defs.clear();
   for (int i = 0; i < static_cast<int>(defs_.size()); ++i) named_[defs_[i].name].defs.push_back(i);
   smoothed_.assign(defs_.size(), 0.f);
+  settled_ = false;
   keyAxes_.clear();
   for (int i = 0; i < static_cast<int>(defs_.size()); ++i) {
     const AxisDef& d = defs_[i];
@@ -164,57 +166,53 @@ bool InputModule::HasAxis(std::string_view name) const {
 
 // ---------------------------------------------------------------- device side
 
+// A device event is made where it is queued: an event holds five strings, and
+// a move and a destruction of one cost more than the pointer's own work.
+InputEvent& InputModule::Queued(InputEvent::Kind kind) {
+  InputEvent& e = queue_.emplace_back();
+  e.kind = kind;
+  return e;
+}
+
 void InputModule::KeyEvent(KeyCode key, bool down) {
   if (!Valid(key)) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::Key;
+  InputEvent& e = Queued(InputEvent::Kind::Key);
   e.key = key;
   e.down = down;
-  queue_.push_back(std::move(e));
 }
 
 void InputModule::MouseMove(float x, float y) {
   if (!Finite(x) || !Finite(y)) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseMove;
+  InputEvent& e = Queued(InputEvent::Kind::MouseMove);
   e.value2 = {x, y};
-  queue_.push_back(std::move(e));
 }
 
 void InputModule::MouseButton(int button, bool down) {
   if (button < 0 || button >= kMouseButtons) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseButton;
+  InputEvent& e = Queued(InputEvent::Kind::MouseButton);
   e.index = button;
   e.down = down;
-  queue_.push_back(std::move(e));
 }
 
 void InputModule::MouseWheel(float delta) {
   if (!Finite(delta)) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::MouseWheel;
+  InputEvent& e = Queued(InputEvent::Kind::MouseWheel);
   e.value = delta;
-  queue_.push_back(std::move(e));
 }
 
 void InputModule::TouchEvent(int finger, TouchPhase phase, float x, float y) {
   if (finger < 0 || !Finite(x) || !Finite(y)) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::Touch;
+  InputEvent& e = Queued(InputEvent::Kind::Touch);
   e.index = finger;
   e.phase = phase;
   e.value2 = {x, y};
-  queue_.push_back(std::move(e));
 }
 
 void InputModule::PadAxis(int index, float value) {
   if (index < 0 || index >= kPadAxes || !Finite(value)) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::PadAxis;
+  InputEvent& e = Queued(InputEvent::Kind::PadAxis);
   e.index = index;
   e.value = value;
-  queue_.push_back(std::move(e));
 }
 
 bool InputModule::PadAxis(std::string_view name, float value) {
@@ -231,10 +229,8 @@ void InputModule::PadButton(int index, bool down) {
 
 void InputModule::Acceleration(Vector3 g) {
   if (!Finite(g.x) || !Finite(g.y) || !Finite(g.z)) return;
-  InputEvent e;
-  e.kind = InputEvent::Kind::Tilt;
+  InputEvent& e = Queued(InputEvent::Kind::Tilt);
   e.value3 = g;
-  queue_.push_back(std::move(e));
 }
 
 // ---------------------------------------------------------------- timeline
@@ -360,6 +356,7 @@ void InputModule::BeginFrame() {
 void InputModule::SetKey(KeyCode k, bool down) {
   if (!Valid(k)) return;
   int i = Idx(k);
+  if (down != held_[i]) ++keyChanges_;
   if (down && !held_[i]) down_[i] = true, ++heldCount_, ++downs_;
   if (!down && held_[i]) up_[i] = true, --heldCount_, ++ups_;
   held_[i] = down;
@@ -501,11 +498,16 @@ float InputModule::KeyValue(KeyCode positive, KeyCode altPositive, KeyCode negat
 void InputModule::SmoothAxes(float dt) {
   // With no key held every axis heads for 0: once all are there, nothing moves.
   if (heldCount_ == 0 && !smoothing_) return;
-  bool moving = false;
+  // A key held for a while (a held mouse button counts) leaves every axis at
+  // its target: a pass that moved none moves none again under the same keys
+  // and the same frame time (its values are where its steps end).
+  if (settled_ && keyChanges_ == settledKeys_ && std::bit_cast<std::uint32_t>(dt) == settledDt_) return;
+  bool moving = false, moved = false;
   for (const KeySmoothing& d : keyAxes_) {
     // Smoothed towards the keys' raw value; inversion comes when it is read.
     const float target = KeyValue(d.positive, d.altPositive, d.negative, d.altNegative);
     float& v = smoothed_[d.def];
+    const float before = v;
     if (target != 0) {
       if (d.snap && v * target < 0) v = 0;
       v = MoveTowards(v, target, d.sensitivity * dt);
@@ -513,8 +515,12 @@ void InputModule::SmoothAxes(float dt) {
       v = MoveTowards(v, 0, d.gravity * dt);
     }
     moving = moving || v != 0;
+    moved = moved || !(v == before);
   }
   smoothing_ = moving;
+  settled_ = !moved;
+  settledKeys_ = keyChanges_;
+  settledDt_ = std::bit_cast<std::uint32_t>(dt);
 }
 
 float InputModule::DefValue(const AxisDef& d, int i, bool raw) const {
@@ -558,13 +564,12 @@ float InputModule::DefValue(const AxisDef& d, int i, bool raw) const {
 // ---------------------------------------------------------------- reading
 
 InputModule::Named* InputModule::Lookup(std::string_view name, bool report) {
-  // Names often lie side by side (literals): a multiplicative hash spreads them.
-  const std::uint64_t key = reinterpret_cast<std::uintptr_t>(name.data()) + name.size();
-  Recent& r = recent_[(key * 0x9E3779B97F4A7C15ull) >> 60];
-  if (r.key && r.data == name.data() && r.size == name.size() && std::string_view(*r.key) == name) return r.named;
+  for (const Recent& r : recent_)
+    if (r.data == name.data() && r.size == name.size() && r.key && std::string_view(*r.key) == name) return r.named;
   auto it = named_.find(name);
   if (it != named_.end()) {
-    r = Recent{name.data(), name.size(), &it->first, &it->second};
+    recent_[nextRecent_] = Recent{name.data(), name.size(), &it->first, &it->second};
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
     return &it->second;
   }
   if (report) {

@@ -152,6 +152,7 @@ class InputModule : public Module {
   void BeginFrame();
   void Apply(const InputEvent& e);
   void ApplyTouch(const InputEvent& e);
+  InputEvent& Queued(InputEvent::Kind kind);  // a new device event at the end of the queue
   void SetKey(KeyCode k, bool down);
   void SetVirtualButtonNow(Named& n, bool held);
   void Stage(std::string_view name, bool isAxis, float value, bool held);
@@ -183,21 +184,30 @@ class InputModule : public Module {
   };
   std::unordered_map<std::string, Named, NameHash, std::equal_to<>> named_;
   // Most names come from the same string every frame (a literal, a field):
-  // the last answer for a string's address and length is kept, and taken
-  // again when the name there still reads the same.
+  // the answers for the last few strings' addresses and lengths are kept,
+  // side by side, and taken again when the name there still reads the same.
+  // A frame asks for a handful of names, so a scan finds them in a few
+  // steps, and two strings never push each other out as a table indexed by
+  // address could.
   struct Recent {
     const char* data = nullptr;
     std::size_t size = 0;
     const std::string* key = nullptr;
     Named* named = nullptr;
   };
-  std::array<Recent, 16> recent_{};  // 16: Lookup takes the top four bits of a hash
+  std::array<Recent, 16> recent_{};
+  std::size_t nextRecent_ = 0;  // the slot the next new string takes, in turn
   std::vector<Named*> pressedVirtual_;  // names whose virtual down or up is set this frame
 
   std::array<bool, static_cast<int>(KeyCode::Count)> held_{}, down_{}, up_{};
   int heldCount_ = 0;  // keys held now (anyKey is asked every frame)
   int downs_ = 0, ups_ = 0;  // presses and releases this frame
   bool smoothing_ = false;   // a key axis is away from 0
+  // The last smoothing pass moved no axis; the key changes and the frame
+  // time (its bits) it ran under.
+  bool settled_ = false;
+  std::uint64_t keyChanges_ = 0, settledKeys_ = 0;
+  std::uint32_t settledDt_ = 0;
   Vector2 mouse_{0, 0}, mouseDelta_{0, 0};
   bool mouseKnown_ = false;
   float wheel_ = 0;

@@ -48,6 +48,26 @@ TEST_F(AxesTest, KeyAxisRampsBySensitivityAndFallsByGravity) {
   EXPECT_EQ(Input::GetAxis("Steer"), 0.f) << "gravity stops at 0, it does not overshoot";
 }
 
+// Axes at rest at their targets while a key stays held must start again as
+// soon as any key changes, whichever axis it drives.
+TEST_F(AxesTest, AxesAtRestUnderAHeldKeyMoveAgainWhenAnotherKeyChanges) {
+  input->KeyEvent(KeyCode::D, true);
+  Step(8);  // Steer and Loose at 1, Shoot at 0: nothing moves any more
+  ASSERT_EQ(Input::GetAxis("Steer"), 1.f);
+  input->KeyEvent(KeyCode::LeftControl, true);
+  Step();
+  EXPECT_NEAR(Input::GetAxis("Shoot"), 0.1f, 1e-5f) << "sensitivity 1 at 0.1 s";
+  EXPECT_EQ(Input::GetAxis("Steer"), 1.f);
+  Step(12);
+  input->KeyEvent(KeyCode::D, false);
+  Step(1, 0.05f);
+  EXPECT_NEAR(Input::GetAxis("Loose"), 0.8f, 1e-5f) << "gravity 4 at 0.05 s";
+  EXPECT_EQ(Input::GetAxis("Shoot"), 1.f);
+  input->KeyEvent(KeyCode::A, true);
+  Step(1, 0.05f);
+  EXPECT_NEAR(Input::GetAxis("Steer"), -0.1f, 1e-5f) << "snap, then one step towards -1";
+}
+
 TEST_F(AxesTest, OppositeKeySnapsToZeroOnlyWhenAsked) {
   input->KeyEvent(KeyCode::D, true);
   Step(3);  // both at 0.6

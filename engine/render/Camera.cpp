@@ -189,16 +189,24 @@ std::vector<Camera*> Camera::allCameras() {
 
 // Asked for many times a frame (every mover, every follow camera): the answer
 // is kept until the scene's shape changes, which a camera enabled, shown,
-// hidden, made, destroyed or retagged does.
+// hidden, made, destroyed or retagged does. It is then taken again from the
+// objects tagged "MainCamera" alone, in creation order, each one's cameras in
+// its own order: the first of allCameras() that carries the tag, without a
+// walk of the whole scene for the many changes that touch no camera.
 Camera* Camera::main() {
   static std::uint64_t seen = 0;
   static Camera* found = nullptr;
   if (seen == structure::stamp) return found;
   found = nullptr;
-  for (Camera* c : allCameras())
-    if (c->CompareTag("MainCamera")) {
-      found = c;
-      break;
+  if (Engine::exists())
+    for (GameObject* go : Engine::current().world().FindGameObjectsWithTag("MainCamera")) {
+      for (auto& c : go->components())
+        if (!c->IsDestroyed())
+          if (auto* cam = detail::ComponentAs<Camera>(c.get()); cam && cam->enabled()) {
+            found = cam;
+            break;
+          }
+      if (found) break;
     }
   seen = structure::stamp;
   return found;

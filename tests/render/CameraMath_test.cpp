@@ -163,6 +163,24 @@ TEST_F(RenderTest, MainCameraIsTheEnabledOneTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), nullptr);
 }
 
+// Several cameras tagged "MainCamera": the first of allCameras() wins, that is
+// the earliest made object, and on one object its first enabled camera.
+TEST_F(RenderTest, MainCameraIsTheFirstTaggedOneInCreationOrder) {
+  Camera* early = MakeCamera("Early", {0, 0, 0});
+  Camera* tagged = MakeCamera("Tagged", {0, 0, 0}, {0, 0, 0}, "MainCamera");
+  Camera* late = MakeCamera("Late", {0, 0, 0}, {0, 0, 0}, "MainCamera");
+  EXPECT_EQ(Camera::main(), tagged);
+  early->gameObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), early) << "a retagged object keeps its place in creation order";
+  Camera* second = early->gameObject().AddComponent<Camera>();
+  early->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), second) << "the same object's next camera";
+  world().DestroyImmediate(&early->gameObject());
+  tagged->gameObject().SetActive(false);
+  EXPECT_EQ(Camera::main(), late);
+  EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{late});
+}
+
 TEST_F(RenderTest, VisibleRenderersHonourLayersEnabledAndTheViewVolume) {
   Camera* cam = MakeCamera("Cam", {0, 0, -5});
   MeshRenderer* front = MakeShape("Front", PrimitiveType::Cube, {0, 0, 0});

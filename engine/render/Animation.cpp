@@ -46,11 +46,18 @@ void FieldCodec<AnimationClip>::Read(const YAML::Node& n, AnimationClip& out, Lo
 namespace {
 
 // The track's value at time t: linear between keys, held before the first
-// and after the last.
-Vector3 Sample(const std::vector<Vector4>& keys, float t) {
+// and after the last. `at` is the key that ended the last segment sampled:
+// a clip playing on samples the same segment again most frames, and when
+// the key before it is at or before t and it is after t, it is the first key
+// after t, the one a search would find (the keys run forward in time).
+Vector3 Sample(const std::vector<Vector4>& keys, float t, std::uint32_t& at) {
   if (keys.size() == 1 || t <= keys.front().x) return Vector3(keys.front().y, keys.front().z, keys.front().w);
   if (t >= keys.back().x) return Vector3(keys.back().y, keys.back().z, keys.back().w);
-  auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Vector4& k) { return v < k.x; });
+  auto hi = keys.begin() + at;
+  if (!(at >= 1 && at < keys.size() && hi[-1].x <= t && t < hi->x)) {
+    hi = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Vector4& k) { return v < k.x; });
+    at = static_cast<std::uint32_t>(hi - keys.begin());
+  }
   auto lo = hi - 1;
   const float span = hi->x - lo->x;
   const float f = span > 0 ? (t - lo->x) / span : 1.f;
@@ -118,13 +125,29 @@ void Animation::Start() {
   if (playAutomatically && playing_ < 0 && !clip.empty()) Play(clip);
 }
 
+// For a whole number k of turns below 2^29, k * y is exact in doubles (53
+// bits at most). When x - k * y lies in [0, y), k is x / y's floor and the
+// difference is the remainder, a float, so the double subtraction gives it
+// exactly, as Mod does; rounding keeps order, so a difference outside [0, y)
+// never comes out inside it, and NaN and infinities never come out inside
+// either. Anything else goes to Mod, and the turns are taken again.
+float Animation::LoopTime(float x, float y, double& turns) {
+  const double dx = x, dy = y;
+  if (turns >= 0.0 && turns < 536870912.0 && static_cast<double>(static_cast<std::int32_t>(turns)) == turns) {
+    const double r = dx - turns * dy;
+    if (r >= 0.0 && r < dy) return static_cast<float>(r);
+  }
+  turns = dx >= 0.0 && dy > 0.0 && dx < dy * 536870912.0 ? std::floor(dx / dy) : 0.0;
+  return Mathf::Mod(x, y);
+}
+
 void Animation::Update() {
   if (playing_ < 0 || playing_ >= static_cast<int>(clips.size())) return;
   const AnimationClip& c = clips[static_cast<std::size_t>(playing_)];
   time_ += Time::deltaTime();
   float t = time_;
   switch (ModeOf(c)) {
-    case WrapMode::Loop: t = Mathf::Mod(time_, c.length); break;
+    case WrapMode::Loop: t = LoopTime(time_, c.length, turns_); break;
     case WrapMode::PingPong: t = Mathf::PingPong(time_, c.length); break;
     case WrapMode::ClampForever: t = std::min(time_, c.length); break;
     case WrapMode::Once:
@@ -144,9 +167,9 @@ void Animation::Update() {
 void Animation::Apply(const AnimationClip& c, float t) {
   Vector3 p, s;
   Quaternion q;
-  if (!c.position.empty()) p = restPosition_ + Sample(c.position, t);
-  if (!c.rotation.empty()) q = restRotation_ * Euler(Sample(c.rotation, t));
-  if (!c.scale.empty()) s = restScale_ * Sample(c.scale, t);
+  if (!c.position.empty()) p = restPosition_ + Sample(c.position, t, keyAt_[0]);
+  if (!c.rotation.empty()) q = restRotation_ * Euler(Sample(c.rotation, t, keyAt_[1]));
+  if (!c.scale.empty()) s = restScale_ * Sample(c.scale, t, keyAt_[2]);
   // One move of the object (and of everything below it) for the whole pose.
   transform().SetLocalPose(c.position.empty() ? nullptr : &p, c.rotation.empty() ? nullptr : &q,
                            c.scale.empty() ? nullptr : &s);

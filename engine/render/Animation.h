@@ -12,6 +12,8 @@
 //         position: [[0, 0, 0, 0], [0.5, 0, 0.1, 0], [1, 0, 0, 0]]  # [time, x, y, z] added to the rest position
 //         rotation: [[0, 0, -5, 0], [0.5, 0, 5, 0], [1, 0, -5, 0]]  # [time, Euler x, y, z] after the rest rotation
 //         scale: [[0, 1, 1, 1], [1, 1, 1.1, 1]]                     # [time, x, y, z] times the rest scale
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,12 +58,22 @@ class Animation : public Component {
   void Start() override;
   void Update() override;
 
+  // x modulo y, exactly as Mathf::Mod gives it, for an x that mostly grows
+  // (a looped clip's time): the whole turns found the last time are tried
+  // first, so that a frame pays a multiply where Mod pays a division.
+  // `turns` is the caller's to keep between calls; any value is safe.
+  static float LoopTime(float x, float y, double& turns);
+
  private:
   WrapMode ModeOf(const AnimationClip& c) const;
   void Apply(const AnimationClip& c, float t);
   void CaptureRest();
   int playing_ = -1;
   float time_ = 0;
+  double turns_ = 0;  // of the looped clip, for LoopTime
+  // Per track (position, rotation, scale): the key that ended the segment
+  // sampled last, looked at first the next time.
+  std::array<std::uint32_t, 3> keyAt_{};
   bool haveRest_ = false;
   Vector3 restPosition_{0}, restScale_{1};
   Quaternion restRotation_{1, 0, 0, 0};

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "RenderFixture.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Transform.h"
@@ -136,6 +141,35 @@ TEST_F(RenderTest, BadClipsStopTheSceneLoad) {
       ADD_FAILURE() << "loaded";
     } catch (const LoadError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A looped clip's time is taken from the whole turns of the last frame; it
+// must be Mathf::Mod's remainder to the bit, through wraps, restarts and odd
+// values alike.
+TEST(AnimationLoopTime, IsModsRemainderToTheBit) {
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  for (float length : {1.f, 0.9f, 0.5f, 3.f, 0.1f, 1e-3f, 7.3f}) {
+    for (float dt : {0.02f, 0.016667f, 0.25f, 1.f / 3.f}) {
+      SCOPED_TRACE(testing::Message() << "length " << length << " dt " << dt);
+      double turns = 0;
+      float time = 0;
+      for (int i = 0; i < 20000; ++i) {
+        time += dt;
+        if (i == 9000) time = 0;  // played again from the start: the turns kept are too many
+        ASSERT_EQ(bits(Animation::LoopTime(time, length, turns)), bits(Mathf::Mod(time, length))) << time;
+      }
+    }
+  }
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float odd[][2] = {{-0.f, 1.f}, {0.f, 1.f}, {-2.5f, 1.f}, {3.f, -1.f}, {3.f, 0.f}, {nan, 1.f},
+                          {2.f, nan},  {inf, 1.f}, {1e30f, 1.f}, {6e8f, 1.f}, {1.f, inf}, {1e-40f, 1e-41f}};
+  for (double turns : {0.0, 3.0, -1.0, 0.5, 1e12}) {
+    for (const auto& c : odd) {
+      double kept = turns;
+      const float got = Animation::LoopTime(c[0], c[1], kept), want = Mathf::Mod(c[0], c[1]);
+      EXPECT_TRUE(bits(got) == bits(want) || (std::isnan(got) && std::isnan(want))) << c[0] << " mod " << c[1];
     }
   }
 }

@@ -44,8 +44,9 @@ class UIElement : public Component {
   // The pointer went away without a release over it (hidden, cancelled, scene change).
   virtual void PointerLost() {}
   // Once per frame while shown, after the pointers were handled (on-screen
-  // controls write their virtual input here).
-  virtual void Publish() {}
+  // controls write their virtual input here). A widget that publishes
+  // nothing reaches this one, and is not asked again.
+  virtual void Publish() { publishes_ = false; }
   // A button tints the pictures on its object with its state.
   virtual bool IsButton() const { return false; }
   virtual Color StateTint() const { return Color::white(); }
@@ -59,6 +60,7 @@ class UIElement : public Component {
   Rect rect_;
   float scale_ = 1;
   Color tint_ = Color::white();
+  bool publishes_ = true;  // false once this widget's Publish is the one above
 };
 
 // Runs a handler list, reporting a failing handler instead of letting it end the frame.

@@ -145,6 +145,7 @@ void UIModule::Impl::BuildPlan(World& world) {
 void UIModule::Impl::Layout(std::vector<DrawItem>& into, bool force, bool record) {
   if (!Engine::exists()) {
     widgets.clear();
+    publishers.clear();
     into.clear();
     laid = recorded = false;
     return;
@@ -253,6 +254,7 @@ bool UIModule::Impl::RecordChanged(std::vector<DrawItem>& into) {
 
 void UIModule::Impl::Place(int sh, int sw) {
   widgets.clear();
+  publishers.clear();
   const float screenH = static_cast<float>(sh);
   const Rect screen{0, 0, static_cast<float>(sw), screenH};
   for (std::uint32_t ri : order) {
@@ -288,6 +290,7 @@ void UIModule::Impl::Place(int sh, int sw) {
         e->rect_ = r;
         e->scale_ = scale;
         widgets.push_back(e);
+        if (e->publishes_) publishers.push_back(e);
       }
     }
   }
@@ -358,7 +361,12 @@ bool UIModule::Impl::ProcessPointers() {
     }
     it = captured.erase(it);
   }
-  for (UIElement* e : widgets) e->Publish();
+  std::size_t kept = 0;
+  for (UIElement* e : publishers) {
+    e->Publish();
+    if (e->publishes_) publishers[kept++] = e;
+  }
+  publishers.resize(kept);
   return dispatched;
 }
 
@@ -424,6 +432,7 @@ void UIModule::OnSceneUnloading() {
     if (UIElement* e = ref.get()) e->PointerLost();
   impl_->captured.clear();
   impl_->widgets.clear();
+  impl_->publishers.clear();
   impl_->laid = impl_->recorded = false;
   impl_->gui.clear();
   impl_->pressActive = false;

@@ -38,6 +38,9 @@ struct UIModule::Impl {
 
   // Retained widgets laid out this frame, back to front.
   std::vector<UIElement*> widgets;
+  // Those of them that may publish input, in the same order: those found
+  // to publish nothing are taken out at their first Publish.
+  std::vector<UIElement*> publishers;
 
   // The shown widget tree, flattened in drawing order. Rebuilt only when the
   // scene's shape changes (structure::stamp), so an unchanged interface is

@@ -2,6 +2,7 @@
 // What the looping-animation components share: keep one named clip of the
 // object's animation player playing, looped.
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -23,7 +24,9 @@ struct ClipPlayer {
   eng::Ref<eng::Animation> kept;
 };
 
-inline void LoopClip(eng::GameObject& go, ClipPlayer& player, const char* clip) {
+// The clip is named by a view: its length comes with the constant, not from a
+// count of its letters every frame.
+inline void LoopClip(eng::GameObject& go, ClipPlayer& player, std::string_view clip) {
   eng::Animation* a = player.kept.get();
   if (!a) {
     a = go.GetComponent<eng::Animation>();

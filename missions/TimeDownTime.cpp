@@ -48,7 +48,15 @@ void TimeDownTime::Update() {
     Seconds = GetLeftSeconds();
     if (eng::Text* label = m_text.get()) {
       if (m_leftTime > 0) {
-        label->text = Clock(Minutes, Seconds);
+        // The text changes once a second: made again only when the time shown
+        // changes or the label reads something else (writing what it reads
+        // changes nothing).
+        if (Minutes != shownMinutes_ || Seconds != shownSeconds_ || label->text.get() != shown_) {
+          shown_ = Clock(Minutes, Seconds);
+          shownMinutes_ = Minutes;
+          shownSeconds_ = Seconds;
+          label->text = shown_;
+        }
       } else {
         label->text = "Time : 0:00";
       }

@@ -24,4 +24,9 @@ class TimeDownTime : public eng::Component {
   int GetLeftSeconds() const;
   // The label's text for a time left: minutes, ":" and two-digit seconds.
   static std::string Clock(int minutes, int seconds);
+
+ private:
+  // The clock last written to the label, and the time it shows.
+  std::string shown_;
+  int shownMinutes_ = -1, shownSeconds_ = -1;
 };

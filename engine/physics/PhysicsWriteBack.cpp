@@ -77,7 +77,9 @@ void PhysicsModule::Impl::ApplyBodies() {
         b.setActivationState(ISLAND_SLEEPING);
       }
     }
-    p = Rigidbody::Pending{};
+    // Nothing was asked of the body (every force added sets `any`): what it
+    // holds is the default already.
+    if (p.any || p.movePosition || p.moveRotation || p.sleep || p.wake) p = Rigidbody::Pending{};
     bs.preVelocity = bs.kinematic ? Vector3(0) : G(b.getLinearVelocity());
   }
 }

@@ -22,9 +22,11 @@ constexpr std::array<const char*, static_cast<int>(KeyCode::Count)> kKeyNames = 
 };
 static_assert(kKeyNames.back() != nullptr, "one name per key code");
 
-InputModule* M() {
-  if (!Engine::exists()) return nullptr;
-  return Engine::current().Get<InputModule>();
+// Asked a dozen times a frame (every key, axis and stick): made part of each
+// caller rather than called.
+[[gnu::always_inline]] inline InputModule* M() {
+  Engine* e = Engine::running();
+  return e ? e->Get<InputModule>() : nullptr;
 }
 
 std::function<bool()> fullScreenGet;

@@ -101,6 +101,8 @@ class Component : public Object {
   static constexpr unsigned char kHandlersUnknown = 0xff;
   mutable unsigned char handlers_ = kHandlersUnknown;
   unsigned char LookUpHandlers() const;
+  unsigned char steps_ = 0;   // the frame steps its type defines (StepFlags)
+  unsigned char listed_ = 0;  // the steps whose live list holds it (World::StepList)
   const TypeInfo* type_ = nullptr;
   std::uint64_t seq_ = 0;       // order of addition to its world: the order of every step
 };

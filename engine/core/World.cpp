@@ -60,9 +60,37 @@ void World::RefreshLive(Component& c) {
   const GameObject* go = c.owner_;
   const bool live = !c.destroyed_ && c.started_ && c.enabled_ && go && go->activeInHierarchy_ && !go->isTemplate_ &&
                     !go->destroyed_;
-  // The step lists keep only live components: a start counts as a change too.
-  if (live != c.live_) structure::Changed();
+  if (live == c.live_) return;
+  // A start counts as a change of the scene's shape too.
+  structure::Changed();
   c.live_ = live;
+  Listed(c, live);
+}
+
+// The live lists of c's steps learn that it came to life or went.
+void World::Listed(Component& c, bool live) {
+  static_assert(kStepUpdate == 1 && kStepLateUpdate == 2 && kStepFixedUpdate == 4 && kStepOnGUI == 8);
+  for (StepList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &onGUIs_}) {
+    if (!(c.steps_ & list->bit) || !list->kept) continue;
+    if (c.listed_ & list->bit) {
+      // Back to life where it stands, or gone and skipped from now on.
+      if (live) --list->gone;
+      else ++list->gone;
+      continue;
+    }
+    if (!live) continue;
+    // In creation order: nearly always the newest, at the end.
+    auto& v = list->live;
+    auto it = v.end();
+    if (!v.empty() && v.back()->seq_ > c.seq_)
+      it = std::lower_bound(v.begin(), v.end(), c.seq_,
+                            [](const Component* a, std::uint64_t seq) { return a->seq_ < seq; });
+    const auto i = static_cast<std::size_t>(it - v.begin());
+    v.insert(it, &c);
+    c.listed_ |= static_cast<unsigned char>(list->bit);
+    // Before the one being called: passed over in this step, as it came too late.
+    if (list->at != StepList::kIdle && i <= list->at) ++list->at;
+  }
 }
 
 void World::RefreshLive(GameObject& go) {
@@ -161,6 +189,7 @@ void World::Retag(GameObject& go, std::string tag) {
 void World::OnComponentAdded(Component& c) {
   components_.push_back(&c);
   unsigned steps = c.typeInfo() ? c.typeInfo()->steps : kStepAll;
+  c.steps_ = static_cast<unsigned char>(steps);
   c.seq_ = nextSeq_++;
   if (steps & kStepUpdate) updates_.all.push_back(&c);
   if (steps & kStepLateUpdate) lateUpdates_.all.push_back(&c);
@@ -343,7 +372,10 @@ void World::DestroyComponentNow(Component& c) {
   }
   if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   c.destroyed_ = true;
-  c.live_ = false;
+  if (c.live_) {
+    c.live_ = false;
+    Listed(c, false);
+  }
   structure::Changed();
   StopRoutines(c);
   CancelInvokes(c, nullptr);
@@ -380,9 +412,9 @@ void World::Compact() {
   auto gone = [](Component* c) { return c->IsDestroyed(); };
   std::erase_if(components_, gone);
   for (StepList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &onGUIs_}) {
+    // Before any of them is freed: the live list lets go of all of them.
+    Drop(*list);
     std::erase_if(list->all, gone);
-    list->live.clear();
-    list->stamp = 0;
   }
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->IsDestroyed(); }),
@@ -531,43 +563,65 @@ void World::RunStarts() {
   startsStamp_ = started ? 0 : structure::stamp;
 }
 
+// A live list from `all`, past the component of creation number `after`.
+void World::Take(StepList& list, std::uint64_t after) {
+  Drop(list);
+  auto it = std::upper_bound(list.all.begin(), list.all.end(), after,
+                             [](std::uint64_t seq, const Component* c) { return seq < c->seq_; });
+  for (; it != list.all.end(); ++it)
+    if (Component* c = *it; c->live_) {
+      list.live.push_back(c);
+      c->listed_ |= static_cast<unsigned char>(list.bit);
+    }
+  list.kept = true;
+  list.partial = after != 0;
+}
+
+// Those gone leave the live list.
+void World::Sweep(StepList& list) {
+  std::erase_if(list.live, [&list](Component* c) {
+    if (c->live_) return false;
+    c->listed_ &= static_cast<unsigned char>(~list.bit);
+    return true;
+  });
+  list.gone = 0;
+}
+
+void World::Drop(StepList& list) {
+  for (Component* c : list.live) c->listed_ &= static_cast<unsigned char>(~list.bit);
+  list.live.clear();
+  list.gone = 0;
+  list.kept = list.partial = false;
+}
+
 // A step may add components (appended, not started yet, so not live), show,
-// hide, destroy or free others. Whenever the scene's shape changed during a
-// call, the live list is taken again from the full one, past the component
-// that just ran: creation order holds even when a list was compacted under it.
+// hide, destroy or free others. Each is called if it is live when its turn
+// comes, in creation order: the live list follows every change as it
+// happens (Listed), and one freed under it (a compaction) has it taken
+// again from the full one, past the component that just ran.
 template <class F>
 void World::RunStep(StepList& list, const char* step, F&& call) {
-  auto take = [&list](std::uint64_t after) {
-    list.live.clear();
-    auto it = std::upper_bound(list.all.begin(), list.all.end(), after,
-                               [](std::uint64_t seq, const Component* c) { return seq < c->seq_; });
-    for (; it != list.all.end(); ++it)
-      if ((*it)->live_) list.live.push_back(*it);
-  };
-  if (list.stamp != structure::stamp) {
-    take(0);
-    list.stamp = structure::stamp;
-  }
-  bool partial = false;
-  // Every change of a component's liveness changes the shape (RefreshLive),
-  // and the list is taken again after any call that changed it: each one
-  // met here is live without a look at it.
+  if (!list.kept) Take(list, 0);
+  else if (list.gone * 4 > list.live.size()) Sweep(list);
   for (std::size_t k = 0; k < list.live.size(); ++k) {
     // Components lie all over the heap: ask for one a few ahead.
     if (k + 4 < list.live.size()) __builtin_prefetch(list.live[k + 4]);
     Component* c = list.live[k];
+    if (!c->live_) continue;
     // Read before the call, which may free the component.
     const std::uint64_t seq = c->seq_;
+    list.at = k;
     Guarded(*c, step, [&] { call(c); });
-    if (list.stamp != structure::stamp) {
-      take(seq);
-      list.stamp = structure::stamp;
-      partial = true;
+    if (list.kept) {
+      k = list.at;  // moved on by those that came before it
+    } else {
+      Take(list, seq);
       k = static_cast<std::size_t>(-1);  // the loop's ++ starts the new list at 0
     }
   }
+  list.at = StepList::kIdle;
   // A list taken from the middle is not the whole one.
-  if (partial) list.stamp = 0;
+  if (list.partial) Drop(list);
 }
 
 void World::RunUpdates() { RunStep(updates_, "Update", [](Component* c) { c->Update(); }); }

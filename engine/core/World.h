@@ -122,7 +122,7 @@ class World {
   void DestroyNow(GameObject& go);
   void DestroyComponentNow(Component& c);
   void Compact();
-  static void RefreshLive(Component& c);
+  void RefreshLive(Component& c);
   void RefreshLive(GameObject& go);
   void CallEnableChain(GameObject& go);
   void CallDisableChain(GameObject& go);
@@ -151,19 +151,31 @@ class World {
   std::vector<Component*> components_;  // in creation order; compacted at end of frame
   // Per step, the components whose type defines it, in creation order, and
   // the live ones among them. Most listed components sleep on hidden
-  // objects; a frame walks only the live list, rebuilt when the scene's
-  // shape (structure::stamp) changes, also while the step runs.
-  // While the shape is the one `live` was taken under, every component on it
-  // is live: a frame touches a component only to call it.
+  // objects; a frame walks only the live list. The live list is patched as
+  // components come to life and go (RefreshLive), instead of being taken
+  // again from the full list: with a pool of rounds shown and hidden every
+  // frame, that is thousands of components read for a few changes. One that
+  // goes stays listed and is skipped (its object is usually shown again
+  // soon, a pooled round), until those gone are a quarter of the list.
   struct StepList {
     std::vector<Component*> all;
-    std::vector<Component*> live;
-    std::uint64_t stamp = 0;  // of `live`; 0: to be rebuilt
+    std::vector<Component*> live;  // in creation order; while `kept`, every live one of `all` is in it
+    unsigned bit = 0;              // its StepFlags bit, also in Component::listed_
+    bool kept = false;             // false: to be taken again from `all`
+    bool partial = false;          // taken from the middle of `all` while its step ran
+    std::size_t gone = 0;          // entries of `live` that are no longer live
+    std::size_t at = kIdle;        // while its step runs: the entry being called
+    static constexpr std::size_t kIdle = static_cast<std::size_t>(-1);
   };
-  StepList updates_, lateUpdates_, fixedUpdates_, onGUIs_;
+  // Their bits as StepFlags (engine/core/Registry.h) has them.
+  StepList updates_{.bit = 1}, lateUpdates_{.bit = 2}, fixedUpdates_{.bit = 4}, onGUIs_{.bit = 8};
   std::uint64_t nextSeq_ = 1;
   template <class F>
   void RunStep(StepList& list, const char* step, F&& call);
+  static void Take(StepList& list, std::uint64_t after);
+  static void Drop(StepList& list);
+  static void Sweep(StepList& list);
+  void Listed(Component& c, bool live);
   std::vector<Component*> pendingStart_;
   std::uint64_t startsStamp_ = 0;  // scene shape at the last look with nothing left to start
   void QueueStart(Component& c);

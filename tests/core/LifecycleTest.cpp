@@ -377,3 +377,55 @@ TEST_F(Lifecycle, ModulesAreCalledOnlyInThePhasesTheyUse) {
   engine.Frame(0.02f);
   EXPECT_EQ(g_trace, (std::vector<std::string>{"begin", "end", "render"}));
 }
+
+// Objects shown and hidden every frame, before and after the one doing it,
+// many at once (a pool's rounds): each step calls exactly the components
+// live when their turn comes, in creation order, as a fresh look at every
+// component would.
+TEST_F(Lifecycle, ShowAndHideKeepTheStepsInCreationOrder) {
+  struct Toggler : Component {
+    std::function<void()> act;
+    void Update() override { act(); }
+  };
+  constexpr int kBefore = 40, kAfter = 40;
+  std::vector<GameObject*> objs;
+  auto tracer = [&](int i) {
+    GameObject* go = world.CreateObject("o" + std::to_string(i));
+    go->AddComponent<Tracer>()->id = std::to_string(i);
+    objs.push_back(go);
+  };
+  for (int i = 0; i < kBefore; ++i) tracer(i);
+  auto* toggler = world.CreateObject("T")->AddComponent<Toggler>();
+  for (int i = kBefore; i < kBefore + kAfter; ++i) tracer(i);
+  std::uint32_t rng = 12345;
+  auto next = [&] { return rng = rng * 1664525u + 1013904223u; };
+  std::vector<bool> active(objs.size(), true);
+  std::vector<int> flips;  // chosen for the coming frame
+  toggler->act = [] {};
+  engine.Frame(0.02f);  // everyone started
+  toggler->act = [&] {
+    for (int i : flips) {
+      objs[std::size_t(i)]->SetActive(!active[std::size_t(i)]);
+      active[std::size_t(i)] = !active[std::size_t(i)];
+    }
+  };
+  for (int frame = 0; frame < 60; ++frame) {
+    // Mostly a few flips; now and then most of them at once, or the same
+    // object twice (hidden and shown again before its turn).
+    flips.clear();
+    const int count = frame % 13 == 5 ? 70 : int(next() % 6);
+    for (int k = 0; k < count; ++k) flips.push_back(int(next() % objs.size()));
+    if (frame % 7 == 3) flips.push_back(flips.empty() ? 50 : flips.back());
+    std::vector<std::string> expected;
+    std::vector<bool> before = active, after = active;
+    for (int i : flips) after[std::size_t(i)] = !after[std::size_t(i)];
+    for (int i = 0; i < int(objs.size()); ++i)
+      if (i < kBefore ? before[std::size_t(i)] : after[std::size_t(i)]) expected.push_back(std::to_string(i) + ".Update");
+    g_trace.clear();
+    engine.Frame(0.02f);
+    std::vector<std::string> updates;
+    for (auto& s : g_trace)
+      if (s.ends_with(".Update")) updates.push_back(s);
+    ASSERT_EQ(updates, expected) << "frame " << frame;
+  }
+}

@@ -103,8 +103,10 @@ class Component : public Object {
   unsigned char LookUpHandlers() const;
   unsigned char steps_ = 0;   // the frame steps its type defines (StepFlags)
   unsigned char listed_ = 0;  // the steps whose live list holds it (World::StepList)
-  const TypeInfo* type_ = nullptr;
+  // In the first cache line, with the flags and the table of calls: what
+  // a frame step reads of each component it calls.
   std::uint64_t seq_ = 0;       // order of addition to its world: the order of every step
+  const TypeInfo* type_ = nullptr;
 };
 
 namespace detail {

@@ -199,21 +199,41 @@ void PhysicsModule::Impl::PlaceStandalone(ColliderSlot& cs) {
 
 void PhysicsModule::Impl::Park(ColliderSlot& cs) {
   btCollisionObject& o = *cs.object;
-  if (btBroadphaseProxy* h = o.getBroadphaseHandle()) {
+  if (btBroadphaseProxy* h = o.getBroadphaseHandle(); h && !cs.tag.held) {
     // What taking the object out of the world does to its pairs, in the same
-    // order; it keeps its place in the world's list of objects.
+    // order; it keeps its place in the world's list of objects, and its
+    // proxy until the next sync.
     pairCache.cleanProxyFromPairs(h, &dispatcher);
-    broadphase.destroyProxy(h, &dispatcher);
-    o.setBroadphaseHandle(nullptr);
+    pairCache.removeOverlappingPairsContainingProxy(h, &dispatcher);
+    cs.tag.held = true;
+    leaving.push_back(&cs);
   }
   if (cs.awake) Unwake(cs);
-  // Out of the step's update of awake objects' bounds (it has no proxy).
+  // Out of the step's update of awake objects' bounds.
   o.setActivationState(ISLAND_SLEEPING);
   cs.unparked = false;
   std::unique_ptr<ColliderSlot>& at = colliders[cs.index];
   ++holes;
   cs.index = parked.size();
   parked.push_back(std::move(at));
+}
+
+// The proxy of a parked object out of the broadphase.
+void PhysicsModule::Impl::TakeOut(ColliderSlot& cs) {
+  btCollisionObject& o = *cs.object;
+  if (btBroadphaseProxy* h = o.getBroadphaseHandle()) {
+    broadphase.destroyProxy(h, &dispatcher);
+    o.setBroadphaseHandle(nullptr);
+  }
+  cs.tag.held = false;
+}
+
+// At a sync: the proxies of those still parked leave; those shown again
+// since keep theirs for Reinsert.
+void PhysicsModule::Impl::LeaveParked() {
+  for (ColliderSlot* cs : leaving)
+    if (cs->tag.held && !cs->unparked) TakeOut(*cs);
+  leaving.clear();
 }
 
 void PhysicsModule::Impl::Unpark(Collider& c) {
@@ -234,9 +254,10 @@ void PhysicsModule::Impl::Unpark(Collider& c) {
 
 void PhysicsModule::Impl::FreeParked(ColliderSlot& cs) {
   cs.c->parked_ = nullptr;
+  if (cs.tag.held) std::erase(leaving, &cs);
   if (TransformWatch* tw = std::exchange(cs.watch, nullptr))
     if (--tw->parked == 0 && tw->colliders.empty()) DropWatch(tw);
-  world.removeCollisionObject(cs.object.get());  // no proxy: it leaves the list alone
+  world.removeCollisionObject(cs.object.get());  // and its proxy, if it still has one
   TakeParked(cs);  // and the slot goes with it
 }
 
@@ -269,6 +290,22 @@ void PhysicsModule::Impl::Reinsert(ColliderSlot& cs) {
   o.setActivationState(ISLAND_SLEEPING);
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(pose, lo, hi);
+  if (btBroadphaseProxy* h = o.getBroadphaseHandle()) {
+    // Kept since it was parked, with no pairs. Moved away from where it was,
+    // it is met with everything it now overlaps, as a new proxy is, and
+    // takes a new proxy's number (which orders the two of a pair).
+    // Otherwise (back where it was) a new one comes in.
+    cs.tag.held = false;
+    auto* p = static_cast<btDbvtProxy*>(h);
+    if (!Intersect(p->leaf->volume, btDbvtVolume::FromMM(lo, hi))) {
+      p->m_uniqueId = ++broadphase.m_gid;
+      broadphase.setAabb(h, lo, hi, &dispatcher);
+      stirAll = true;
+      Wake(cs);
+      return;
+    }
+    TakeOut(cs);
+  }
   o.setBroadphaseHandle(broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
                                                btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
                                                &dispatcher));

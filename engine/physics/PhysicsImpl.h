@@ -40,6 +40,9 @@ struct Owner {
   BodySlot* body = nullptr;
   ColliderSlot* coll = nullptr;
   const std::vector<ColliderSlot*>* children = nullptr;  // compound child index -> collider
+  // A parked collider's proxy, kept in the broadphase until the next sync
+  // (see Impl::Park): it pairs with nothing meanwhile.
+  bool held = false;
 };
 
 inline constexpr float kMaxRayLength = 1e5f;
@@ -210,6 +213,7 @@ struct PairFilter : btOverlapFilterCallback {
     auto* a = static_cast<const Owner*>(o0->getUserPointer());
     auto* b = static_cast<const Owner*>(o1->getUserPointer());
     if (!a || !b) return true;
+    if (a->held || b->held) return false;
     if (a->body && a->body == b->body) return false;
     // Such a body's pair makes no contacts; unless both sides join islands
     // (two dynamic bodies), it does nothing at all: the flying drone's body
@@ -356,8 +360,8 @@ struct PhysicsModule::Impl {
   void SleepStill();
   // Object Pool on the physics side: a script-moved collider of its own
   // (a pooled round) that is disabled keeps its slot, shape, Bullet object
-  // (out of the broadphase) and its transform's watch, and is taken up again
-  // when enabled. Its
+  // (out of the broadphase from the next sync on) and its transform's watch,
+  // and is taken up again when enabled. Its
   // memory stays where it was made, beside its object's, and its place in
   // Bullet's list of objects stays too, instead of a new slot and object
   // coming from wherever the heap has room at every shot.
@@ -365,7 +369,14 @@ struct PhysicsModule::Impl {
   static bool CanPark(const ColliderSlot& cs) {
     return cs.object && !cs.body && !cs.batched && cs.mobile && cs.type >= 0 && cs.type <= 2;
   }
+  // A parked object's proxy is taken out of the broadphase at the next
+  // sync, not at once: a pooled round is nearly always shown again before
+  // then (fired again), and then keeps its proxy, moved to where it is now
+  // instead of a new one made (see Reinsert). Its pairs go at once.
+  std::vector<ColliderSlot*> leaving;
   void Park(ColliderSlot& cs);
+  void TakeOut(ColliderSlot& cs);
+  void LeaveParked();
   void Unpark(Collider& c);
   void FreeParked(ColliderSlot& cs);
   std::unique_ptr<ColliderSlot> TakeParked(const ColliderSlot& cs);

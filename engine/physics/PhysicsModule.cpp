@@ -153,6 +153,7 @@ void PhysicsModule::Remove(Collider& c) {
     c.parked_ = cs;
     return;
   }
+  if (cs->tag.held) std::erase(impl_->leaving, cs);
   impl_->DropObject(*cs);
   if (cs->body) {
     auto& v = cs->body->colliders;

@@ -147,8 +147,12 @@ void PhysicsModule::Impl::Refresh(ColliderSlot& cs, bool fieldsSeen) {
     // Taken up again: its object goes back where the collider is now,
     // unless its shape changed meanwhile (then it is built afresh).
     cs.unparked = false;
-    if (cs.object && cs.trigger == cs.c->isTrigger && SameShape(cs, ScaleOf(cs))) Reinsert(cs);
-    else cs.built = false;
+    if (cs.object && cs.trigger == cs.c->isTrigger && SameShape(cs, ScaleOf(cs))) {
+      Reinsert(cs);
+    } else {
+      if (cs.object) TakeOut(cs);
+      cs.built = false;
+    }
   }
   const Transform& t = *cs.t;
   bool moved = t.version() != cs.version;
@@ -266,6 +270,7 @@ bool PhysicsModule::Impl::SyncChanges() {
 }
 
 void PhysicsModule::Impl::SyncScene() {
+  if (!leaving.empty()) LeaveParked();
   for (auto& up : bodies) {
     BodySlot& bs = *up;
     Transform* p = bs.t->parent();

@@ -393,9 +393,9 @@ struct DrawCall {
   // and the rest.
   int partFaces;
   std::array<RectRange, 6> shadedRects, litRects;
-  // Only some rectangles of one face (-1: none), as indices of the pass's
-  // face-part mesh.
-  int partFace;
+  // Drawn from the pass's mesh of box parts (in the box's own space): the
+  // indices partFirst .. partFirst + partCount.
+  bool inParts;
   GLsizei partFirst, partCount;
 };
 
@@ -1009,44 +1009,48 @@ class RenderModule::Gpu : public RenderBackend {
     return faces;
   }
 
-  // Face f of a box as a matrix taking its (s, t, 0) to the world:
-  // s along w[1] - w[0], t along w[3] - w[0], z along the face's normal.
-  // False for the face's own winding reversed against that of (s, t).
-  bool FaceMatrix(const MeshRenderer& r, int f, Matrix4x4& m) const {
-    const Matrix4x4& model = r.transform().localToWorldMatrix();
+  // Appends the quads of some rectangles of face f of a box to the pass's
+  // mesh of box parts, in the box's own space (s along the face's second
+  // corner less its first, t along its fourth less its first), wound as the
+  // face is. Each is grown a little over its neighbours (within the face):
+  // rectangles that meet in a T could leave a pixel between them unshaded
+  // by rounding. A quarter of a shadow texel is well inside the margin by
+  // which the footprints are widened past any pixel the look-up would darken.
+  void AddFaceQuads(const MeshRenderer& r, int f, RectRange range) {
     const auto& corners = meshData_[static_cast<int>(PrimitiveType::Cube)].vertices;
-    const auto at = [&](int k) { return Vector3(model * Vector4(corners[static_cast<std::size_t>(f * 4 + k)].position, 1.f)); };
-    const Vector3 w0 = at(0), u = at(1) - w0, v = at(3) - w0;
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-    const Vector3 n = SafeNormalize(normalMat * corners[static_cast<std::size_t>(f * 4)].normal);
-    m = Matrix4x4(Vector4(u, 0.f), Vector4(v, 0.f), Vector4(n, 0.f), Vector4(w0, 1.f));
-    return glm::dot(glm::cross(u, v), n) > 0.f;
-  }
-
-  // Appends the quads of some rectangles of face f to the pass's face-part
-  // mesh, wound as the face is, and makes them the part's to draw. Each is
-  // grown a little over its neighbours (within the face): rectangles that
-  // meet in a T could leave a pixel between them unshaded by rounding. A
-  // quarter of a shadow texel is well inside the margin by which the
-  // footprints are widened past any pixel the look-up would darken.
-  void AddFaceQuads(const MeshRenderer& r, int f, RectRange range, DrawCall& part) {
-    Matrix4x4 m;
-    const bool wound = FaceMatrix(r, f, m);
+    const auto at = [&](int k) { return corners[static_cast<std::size_t>(f * 4 + k)].position; };
+    const Vector3 c0 = at(0), u = at(1) - c0, v = at(3) - c0;
+    const Vector3 n = corners[static_cast<std::size_t>(f * 4)].normal;
+    const glm::mat3 model(r.transform().localToWorldMatrix());
+    // Wound as the face is in the world (a mirroring transform turns it).
+    const bool wound = (glm::dot(glm::cross(u, v), n) > 0.f) == (glm::determinant(model) > 0.f);
     const float grow = 0.25f * lightExtent_ / static_cast<float>(std::max(shadowSize_, 1));
-    const float gs = grow / std::max(glm::length(Vector3(m[0])), 1e-6f);
-    const float gt = grow / std::max(glm::length(Vector3(m[1])), 1e-6f);
-    part.partFirst = static_cast<GLsizei>(partIndices_.size());
+    const float gs = grow / std::max(glm::length(model * u), 1e-6f);
+    const float gt = grow / std::max(glm::length(model * v), 1e-6f);
     for (std::uint32_t k = range.begin; k < range.begin + range.count; ++k) {
       const FaceRect& q = faceRects_[k];
       const float s0 = std::max(q.s0 - gs, 0.f), t0 = std::max(q.t0 - gt, 0.f);
       const float s1 = std::min(q.s1 + gs, 1.f), t1 = std::min(q.t1 + gt, 1.f);
       const auto a = static_cast<std::uint32_t>(partVertices_.size()), b = a + 1, c = a + 2, e = a + 3;
       for (const Vector2 st : {Vector2(s0, t0), Vector2(s1, t0), Vector2(s1, t1), Vector2(s0, t1)})
-        partVertices_.push_back({Vector3(st, 0.f), Vector3(0, 0, 1), st});
+        partVertices_.push_back({c0 + st.x * u + st.y * v, n, st});
       if (wound) partIndices_.insert(partIndices_.end(), {a, b, c, a, c, e});
       else partIndices_.insert(partIndices_.end(), {a, c, b, a, e, c});
     }
-    part.partCount = static_cast<GLsizei>(partIndices_.size()) - part.partFirst;
+  }
+
+  // Appends whole faces of a box (a bit each) to the pass's mesh of box
+  // parts: the cube's own corners and triangles.
+  void AddWholeFaces(int faces) {
+    const MeshData& cube = meshData_[static_cast<int>(PrimitiveType::Cube)];
+    for (int f = 0; f < 6; ++f) {
+      if (!(faces & (1 << f))) continue;
+      const auto base = static_cast<std::uint32_t>(partVertices_.size());
+      const auto first = static_cast<std::uint32_t>(f * 4);
+      for (std::uint32_t k = 0; k < 4; ++k) partVertices_.push_back(cube.vertices[first + k]);
+      for (std::size_t i = static_cast<std::size_t>(f) * 6; i < static_cast<std::size_t>(f) * 6 + 6; ++i)
+        partIndices_.push_back(base + cube.indices[i] - first);
+    }
   }
 
   // Texels of the still casters' map into the frame's map: a plain copy
@@ -1245,31 +1249,25 @@ class RenderModule::Gpu : public RenderBackend {
       }
       DrawCall d = Resolve(*r, camPos);
       if (d.shadedFaces && !Batchable(d.variant)) {
-        // Its parts go with the other draws of their programs: the faces a
-        // shadow reaches all over, those it reaches in part as the
-        // rectangles it reaches and the others, and the rest of the box.
+        // Two draws that go with the other draws of their programs: the
+        // faces a shadow reaches all over and the rectangles of those it
+        // reaches in part where it does, with the look-up; the other faces
+        // and rectangles without.
         DrawCall part = d;
-        part.shadedFaces = part.partFaces = 0;
-        if (const int whole = d.shadedFaces & ~d.partFaces) {
-          part.faces = whole;
-          opaque_.push_back(part);
+        part.shadedFaces = part.partFaces = part.faces = 0;
+        part.inParts = true;
+        for (const bool shaded : {true, false}) {
+          part.partFirst = static_cast<GLsizei>(partIndices_.size());
+          AddWholeFaces(shaded ? d.shadedFaces & ~d.partFaces : kAllFaces & ~d.shadedFaces);
+          for (int f = 0; f < 6; ++f)
+            if (d.partFaces & (1 << f)) {
+              const auto i = static_cast<std::size_t>(f);
+              AddFaceQuads(*d.renderer, f, shaded ? d.shadedRects[i] : d.litRects[i]);
+            }
+          part.partCount = static_cast<GLsizei>(partIndices_.size()) - part.partFirst;
+          part.variant = shaded ? d.variant : d.variant | kNoShadow;
+          if (part.partCount) opaque_.push_back(part);
         }
-        for (int f = 0; f < 6; ++f) {
-          if (!(d.partFaces & (1 << f))) continue;
-          part.faces = 0;
-          part.partFace = f;
-          const auto i = static_cast<std::size_t>(f);
-          AddFaceQuads(*d.renderer, f, d.shadedRects[i], part);
-          part.variant = d.variant;
-          opaque_.push_back(part);
-          AddFaceQuads(*d.renderer, f, d.litRects[i], part);
-          part.variant = d.variant | kNoShadow;
-          opaque_.push_back(part);
-        }
-        d.variant |= kNoShadow;
-        d.faces = kAllFaces & ~d.shadedFaces;
-        d.shadedFaces = 0;
-        if (d.faces) opaque_.push_back(d);
         continue;
       }
       // A batch draws whole renderers: a batched box keeps the look-up on every face.
@@ -1472,7 +1470,6 @@ class RenderModule::Gpu : public RenderBackend {
 
   DrawCall Resolve(MeshRenderer& r, Vector3 camPos) {
     DrawCall d{};
-    d.partFace = -1;
     d.renderer = &r;
     d.material = r.drawnMaterial();
     d.color = r.drawnColor();
@@ -1663,11 +1660,9 @@ class RenderModule::Gpu : public RenderBackend {
     Program* prog = ProgramFor(variant);
     if (!prog) return;
     Use(*prog);
-    Matrix4x4 faceModel;
-    const bool inPart = d.partFace >= 0;
-    if (inPart) FaceMatrix(*d.renderer, d.partFace, faceModel);
+    const bool inPart = d.inParts;
     const GpuMesh& mesh = inPart ? partMesh_ : meshes_[static_cast<int>(d.renderer->mesh)];
-    const Matrix4x4& model = inPart ? faceModel : d.renderer->transform().localToWorldMatrix();
+    const Matrix4x4& model = d.renderer->transform().localToWorldMatrix();
     glUniformMatrix4fv(prog->model, 1, GL_FALSE, &model[0][0]);
     if (prog->normalMat >= 0) {
       const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -1751,8 +1746,8 @@ class RenderModule::Gpu : public RenderBackend {
   static constexpr int kCasterSegments = 12;
   std::array<MeshData, 6> casterData_;
   std::array<GpuMesh, 6> casterMeshes_{};
-  // The parts of box faces a shadow reaches in part, for one camera's pass:
-  // rectangles in their faces' coordinates, drawn through FaceMatrix.
+  // The parts of boxes a shadow reaches in part, for one camera's pass:
+  // whole faces and rectangles of faces, in their boxes' own space.
   GpuMesh partMesh_{};
   std::vector<MeshData::Vertex> partVertices_;
   std::vector<std::uint32_t> partIndices_;

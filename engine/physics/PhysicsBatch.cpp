@@ -2,6 +2,10 @@
 // or in an object of its own, and the wake list of script-moved objects.
 #include "engine/physics/PhysicsImpl.h"
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 namespace eng {
 
 void PhysicsModule::Impl::UnbuildBatch(Batch& b) {
@@ -11,6 +15,8 @@ void PhysicsModule::Impl::UnbuildBatch(Batch& b) {
   b.childOwner.clear();
   b.bounds.clear();
   b.leaves.clear();
+  b.columns.clear();
+  b.columnStride = 0;
   b.grid = {};
   b.dirty = true;
 }
@@ -37,6 +43,17 @@ void PhysicsModule::Impl::RebuildBatch(Batch& b) {
     b.leaves.push_back({{float(lo.x()), float(lo.y()), float(lo.z())}, {float(hi.x()), float(hi.y()), float(hi.z())}});
   }
   if (b.leaves.size() > kLinearBatch) b.BuildGrid();
+  else {
+    const std::size_t n = b.leaves.size(), stride = (n + 7) / 8 * 8;
+    const float inf = std::numeric_limits<float>::infinity();
+    b.columnStride = stride;
+    b.columns.assign(6 * stride, 0.f);
+    for (std::size_t i = 0; i < stride; ++i)
+      for (int k = 0; k < 3; ++k) {
+        b.columns[std::size_t(k) * stride + i] = i < n ? b.leaves[i].lo[k] : inf;
+        b.columns[std::size_t(k + 3) * stride + i] = i < n ? b.leaves[i].hi[k] : -inf;
+      }
+  }
   b.object = std::make_unique<btCollisionObject>();
   b.object->setCollisionShape(b.shape.get());
   b.object->setFriction(kDefaultFriction);
@@ -77,6 +94,14 @@ void PhysicsModule::Impl::Batch::BuildGrid() {
   grid = std::move(g);
 }
 
+namespace {
+// The tree's own overlap test of two boxes, all six comparisons made.
+inline bool BoxesApart(const PhysicsModule::Impl::Batch::Bounds& l, const float* ql, const float* qh) {
+  return (qh[0] < l.lo[0]) | (l.hi[0] < ql[0]) | (qh[1] < l.lo[1]) | (l.hi[1] < ql[1]) | (qh[2] < l.lo[2]) |
+         (l.hi[2] < ql[2]);
+}
+}  // namespace
+
 const std::vector<int>& PhysicsModule::Impl::MembersIn(const Batch& b, const btVector3& lo, const btVector3& hi) {
   membersIn.clear();
   const btDbvt* tree = b.shape ? b.shape->getDynamicAabbTree() : nullptr;
@@ -91,12 +116,24 @@ const std::vector<int>& PhysicsModule::Impl::MembersIn(const Batch& b, const btV
   if (b.leaves.size() == b.childOwner.size() && b.leaves.size() <= kLinearBatch) {
     const float ql[3] = {float(lo.x()), float(lo.y()), float(lo.z())};
     const float qh[3] = {float(hi.x()), float(hi.y()), float(hi.z())};
-    const Batch::Bounds* leaf = b.leaves.data();
-    for (std::size_t i = 0, n = b.leaves.size(); i < n; ++i) {
-      const Batch::Bounds& l = leaf[i];
-      if (!(qh[0] < l.lo[0] || l.hi[0] < ql[0] || qh[1] < l.lo[1] || l.hi[1] < ql[1] || qh[2] < l.lo[2] ||
-            l.hi[2] < ql[2]))
-        membersIn.push_back(int(i));
+    // Without a branch per child: which of the six tests fails first differs
+    // from child to child and foils the branch predictor. All six are made,
+    // four children at a time, and the few that meet the box picked out of
+    // eight at a time (most eights miss it whole).
+    const std::size_t n = b.leaves.size(), s = b.columnStride;
+    const float* c = b.columns.data();
+    apart.resize(s);
+    std::uint8_t* a = apart.data();
+    for (std::size_t i = 0; i < s; ++i)
+      a[i] = (qh[0] < c[i]) | (qh[1] < c[s + i]) | (qh[2] < c[2 * s + i]) | (c[3 * s + i] < ql[0]) |
+             (c[4 * s + i] < ql[1]) | (c[5 * s + i] < ql[2]);
+    constexpr std::uint64_t kAllApart = 0x0101010101010101ull;
+    for (std::size_t i = 0; i < n; i += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, a + i, sizeof eight);
+      if (eight == kAllApart) continue;
+      for (std::size_t j = i, e = std::min(n, i + 8); j < e; ++j)
+        if (!a[j]) membersIn.push_back(int(j));
     }
     return membersIn;
   }
@@ -118,10 +155,7 @@ const std::vector<int>& PhysicsModule::Impl::MembersIn(const Batch& b, const btV
           const std::size_t c = std::size_t(x * g.nz + z);
           for (std::uint32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
             const int i = g.items[k];
-            const Batch::Bounds& l = b.leaves[std::size_t(i)];
-            if (!(qh[0] < l.lo[0] || l.hi[0] < ql[0] || qh[1] < l.lo[1] || l.hi[1] < ql[1] || qh[2] < l.lo[2] ||
-                  l.hi[2] < ql[2]))
-              membersIn.push_back(i);
+            if (!BoxesApart(b.leaves[std::size_t(i)], ql, qh)) membersIn.push_back(i);
           }
         }
       if (x0 != x1 || z0 != z1) {

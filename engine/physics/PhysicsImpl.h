@@ -310,6 +310,11 @@ struct PhysicsModule::Impl {
     std::vector<Bounds> bounds;
     // Each child's own bounds, as the compound's tree holds them (unpadded).
     std::vector<Bounds> leaves;
+    // The same bounds a row each (low x, y, z, high x, y, z), every row
+    // `columnStride` long (a multiple of 8, the tail always apart from a
+    // box): a pass over a small batch compares four children at once.
+    std::vector<float> columns;
+    std::size_t columnStride = 0;
     // A Spatial Partition of a big batch over the ground plane: square cells
     // in x and z, each listing in member order the children whose bounds
     // reach into it, so that a small box (a probe, a camera's rays) reads a
@@ -342,6 +347,7 @@ struct PhysicsModule::Impl {
   btNodeStack treeStack;
   btNodeStack broadStack;  // for walks of the broadphase's own trees, which meet batches on the way
   std::vector<int> membersIn;
+  std::vector<std::uint8_t> apart;  // MembersIn's: per child of a small batch, whether it misses the box
   static constexpr std::size_t kLinearBatch = 128;  // batches up to this size are searched by one pass
   void UnbuildBatch(Batch& b);
   void RebuildBatch(Batch& b);

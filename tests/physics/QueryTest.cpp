@@ -362,15 +362,19 @@ TEST_F(PhysicsTest, RaysCastTogetherFindWhatEachFindsAlone) {
   EXPECT_NE(one[0].collider, nullptr);
 }
 
-// A static batch big enough to be searched through its grid finds, for rays
-// and sweeps short and long, what the same colliders find standing alone
-// (each moved by script once, in an object of its own): the same nearest
-// collider at the same distance. Among them a floor and a long wall, which
-// reach into many cells, and boxes lying on the cells' edges.
-TEST_F(PhysicsTest, ABigBatchFindsWhatItsCollidersFindStandingAlone) {
+// A static batch finds, for rays and sweeps short and long, what the same
+// colliders find standing alone (each moved by script once, in an object of
+// its own): the same nearest collider at the same distance. Among them a
+// floor and a long wall, which reach into many cells of a big batch's grid,
+// and boxes lying on the cells' edges. `nx` by `nz` columns of three boxes.
+struct BatchQueryTest : PhysicsTest {
+  void FindsWhatItsCollidersFindStandingAlone(int nx, int nz);
+};
+
+void BatchQueryTest::FindsWhatItsCollidersFindStandingAlone(int nx, int nz) {
   std::vector<GameObject*> still;
-  for (int x = 0; x < 8; ++x)
-    for (int z = 0; z < 6; ++z)
+  for (int x = 0; x < nx; ++x)
+    for (int z = 0; z < nz; ++z)
       for (int y = 0; y < 3; ++y) {
         auto* b = Object("b" + std::to_string(still.size()), {x * 1.25f, 0.5f + y * 0.9f, z * 1.5f});
         if ((x + z) % 4 == 0) b->transform().SetRotation(Euler({0, 30.f * float(y + 1), 0}));
@@ -379,7 +383,6 @@ TEST_F(PhysicsTest, ABigBatchFindsWhatItsCollidersFindStandingAlone) {
       }
   Box(still.emplace_back(Object("floor", {4.4f, -0.1f, 3.75f})), {12, 0.2f, 10});
   Box(still.emplace_back(Object("wall", {4.4f, 1.5f, -0.9f})), {12, 3, 0.2f});
-  ASSERT_GT(still.size(), 140u) << "the batch must be big enough for its grid";
   Step();
   struct Cast {
     Collider* collider;
@@ -422,4 +425,14 @@ TEST_F(PhysicsTest, ABigBatchFindsWhatItsCollidersFindStandingAlone) {
     met += batched[i].collider != nullptr;
   }
   EXPECT_GT(met, 80) << "the queries must meet things for the comparison to mean anything";
+}
+
+TEST_F(BatchQueryTest, ABigBatchSearchedThroughItsGrid) {
+  FindsWhatItsCollidersFindStandingAlone(8, 6);  // 146 colliders
+}
+
+// A small batch is searched by one pass over its children's bounds, eight
+// at a time: 62 of them, the last eight short.
+TEST_F(BatchQueryTest, ASmallBatchSearchedByOnePass) {
+  FindsWhatItsCollidersFindStandingAlone(5, 4);
 }

@@ -224,14 +224,14 @@ bool PhysicsModule::Impl::SyncChanges() {
     return tw && !tw->colliders.empty() ? tw->colliders.front() : nullptr;
   };
   for (std::size_t i = 0; i < n; ++i) {
-    if (TransformWatch* a = watchAt(i + 12)) __builtin_prefetch(a);
-    if (TransformWatch* b = watchAt(i + 8); b && !b->colliders.empty()) __builtin_prefetch(b->colliders.begin());
-    if (ColliderSlot* c = firstAt(i + 4)) {
+    if (TransformWatch* a = watchAt(i + 16)) __builtin_prefetch(a);
+    if (TransformWatch* b = watchAt(i + 12); b && !b->colliders.empty()) __builtin_prefetch(b->colliders.begin());
+    if (ColliderSlot* c = firstAt(i + 8)) {
       // The lines of the slot that a moved collider's sync reads.
       static_assert(offsetof(ColliderSlot, key) + sizeof(Vector3) <= 192, "the slot's first three lines");
       for (std::size_t at = 0; at < 192; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(c) + at);
     }
-    if (ColliderSlot* d = firstAt(i + 2)) {
+    if (ColliderSlot* d = firstAt(i + 4)) {
       __builtin_prefetch(d->t);
       __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 64);
       __builtin_prefetch(reinterpret_cast<const char*>(d->t) + 128);
@@ -244,7 +244,7 @@ bool PhysicsModule::Impl::SyncChanges() {
         // The lines an AABB update reads: the pose, then the shape, handle and flags.
         for (std::size_t at = 0; at < sizeof(btCollisionObject); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(o) + at);
     }
-    if (ColliderSlot* e = firstAt(i + 1))
+    if (ColliderSlot* e = firstAt(i + 2))
       if (const btCollisionObject* o = e->object.get()) {
         // Fetched two places back: what it points to can be fetched now.
         __builtin_prefetch(o->getCollisionShape());

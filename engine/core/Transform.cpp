@@ -78,7 +78,7 @@ void Transform::MarkDirty() {
   }
 }
 
-bool Transform::SetKnownRootPose(Vector3 p, Quaternion q, const MoveWatch* w) {
+bool Transform::SetKnownRootPose(Vector3 p, const Quaternion& q, const MoveWatch* w) {
   if (parent_ || watch_ != w || laidOut_ || notified_ != (counted_ ? 1 : 0)) return false;
   localPosition_ = p;
   localRotation_ = glm::normalize(q);
@@ -87,7 +87,7 @@ bool Transform::SetKnownRootPose(Vector3 p, Quaternion q, const MoveWatch* w) {
 }
 
 void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); MarkDirty(); }
+void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); MarkDirty(); }
 Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(Vector3 d) { SetLocalRotation(Euler(d)); }
 void Transform::SetLocalScale(Vector3 s) { localScale_ = s; MarkDirty(); }
@@ -194,7 +194,7 @@ Quaternion Transform::rotation() const {
   return worldRotation_;
 }
 
-void Transform::SetRotation(Quaternion q) {
+void Transform::SetRotation(const Quaternion& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 

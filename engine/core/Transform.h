@@ -33,7 +33,7 @@ class Transform final : public Component {
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p);
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q);
+  void SetLocalRotation(const Quaternion& q);
   Vector3 localEulerAngles() const;
   void SetLocalEulerAngles(Vector3 degrees);
   Vector3 localScale() const { return localScale_; }
@@ -46,7 +46,7 @@ class Transform final : public Component {
   Vector3 position() const;
   void SetPosition(Vector3 p);
   Quaternion rotation() const;
-  void SetRotation(Quaternion q);
+  void SetRotation(const Quaternion& q);
   Vector3 eulerAngles() const;
   void SetEulerAngles(Vector3 degrees);
   Vector3 lossyScale() const;
@@ -108,7 +108,7 @@ class Transform final : public Component {
   // leave, no one told. False, and nothing set, where anyone else would hear
   // of the move (a parent, another watch, a rectangle laid out here, anything
   // below that needs notice); the caller then moves it as usual.
-  bool SetKnownRootPose(Vector3 position, Quaternion rotation, const MoveWatch* w);
+  bool SetKnownRootPose(Vector3 position, const Quaternion& rotation, const MoveWatch* w);
 
  private:
   friend class World;

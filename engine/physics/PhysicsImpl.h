@@ -446,7 +446,7 @@ struct PhysicsModule::Impl {
 
   // --- forces in, poses out (PhysicsWriteBack.cpp) ----------------------------
   void ApplyBodies();
-  void PlaceBody(BodySlot& bs, Vector3 p, Quaternion q);
+  void PlaceBody(BodySlot& bs, Vector3 p, const Quaternion& q);
   void StillKinematic();
   void WriteBack();
   bool stirAll = false;  // the world's static objects changed: every kinematic body is tested again

@@ -7,7 +7,7 @@ namespace eng {
 namespace {
 // A world pose set in one change, so the children are marked moved once: the
 // same values as SetPosition and then SetRotation.
-void SetPose(Transform& t, Vector3 p, Quaternion q) {
+void SetPose(Transform& t, Vector3 p, const Quaternion& q) {
   const Transform* parent = t.parent();
   const Vector3 local = parent ? parent->InverseTransformPoint(p) : p;
   const Quaternion turn = parent ? glm::inverse(parent->rotation()) * q : q;
@@ -21,7 +21,7 @@ void SetPose(Transform& t, Vector3 p, Quaternion q) {
 // of a room, a falling crate). Anything else moves as a script's move
 // does, and the watches that only this body's solids hang on are taken
 // off the list again (see KnownMove).
-void PhysicsModule::Impl::PlaceBody(BodySlot& bs, Vector3 p, Quaternion q) {
+void PhysicsModule::Impl::PlaceBody(BodySlot& bs, Vector3 p, const Quaternion& q) {
   Transform& t = *bs.t;
   MoveWatch* mw = t.moveWatch();
   auto* tw = mw && mw->moved == &moved ? static_cast<TransformWatch*>(mw) : nullptr;

@@ -57,7 +57,7 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 position, ForceMode mode) 
 }
 
 void Rigidbody::MovePosition(Vector3 p) { pending_.movePosition = p; }
-void Rigidbody::MoveRotation(Quaternion q) { pending_.moveRotation = glm::normalize(q); }
+void Rigidbody::MoveRotation(const Quaternion& q) { pending_.moveRotation = glm::normalize(q); }
 
 void Rigidbody::Sleep() {
   pending_.sleep = true;

@@ -67,7 +67,7 @@ class Rigidbody final : public Component {
   // At the next step: a kinematic body sweeps to the pose (pushing what is in
   // the way); a dynamic one is put there. The transform follows.
   void MovePosition(Vector3 position);
-  void MoveRotation(Quaternion rotation);
+  void MoveRotation(const Quaternion& rotation);
 
   void Sleep();
   void WakeUp();

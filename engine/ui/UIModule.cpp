@@ -233,13 +233,21 @@ bool UIModule::Impl::RecordChanged(std::vector<DrawItem>& into) {
     const void* field = InterfaceFields::FieldOf(s);
     if (!field) return false;
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(field);
-    auto it = std::upper_bound(byAddress.begin(), byAddress.end(), at,
-                               [](std::uintptr_t a, const Placed& p) { return a < p.at; });
+    // The first widget placed past the field, found by halving without a
+    // branch: which way each halving goes is a coin toss for the predictor.
+    const Placed* first = byAddress.data();
+    if (byAddress.empty()) continue;
+    for (std::size_t n = byAddress.size(); n > 1;) {
+      const std::size_t half = n / 2;
+      first = at < first[half].at ? first : first + half;
+      n -= half;
+    }
+    const Placed* past = first + (first->at <= at);
     // Below every shown widget: a field of none of them, nothing drawn.
-    if (it == byAddress.begin()) continue;
+    if (past == byAddress.data()) continue;
     // A field of a widget not shown can lie past a shown one: that one is
     // recorded again for nothing, which changes nothing.
-    const std::uint32_t node = std::prev(it)->node;
+    const std::uint32_t node = past[-1].node;
     if (std::find(changedNodes.begin(), changedNodes.end(), node) == changedNodes.end()) changedNodes.push_back(node);
   }
   for (std::uint32_t i : changedNodes) {

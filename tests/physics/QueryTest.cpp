@@ -368,10 +368,11 @@ TEST_F(PhysicsTest, RaysCastTogetherFindWhatEachFindsAlone) {
 // floor and a long wall, which reach into many cells of a big batch's grid,
 // and boxes lying on the cells' edges. `nx` by `nz` columns of three boxes.
 struct BatchQueryTest : PhysicsTest {
-  void FindsWhatItsCollidersFindStandingAlone(int nx, int nz);
+  // `big`: enough colliders for the batch's grid, else few enough for one pass.
+  void FindsWhatItsCollidersFindStandingAlone(int nx, int nz, bool big);
 };
 
-void BatchQueryTest::FindsWhatItsCollidersFindStandingAlone(int nx, int nz) {
+void BatchQueryTest::FindsWhatItsCollidersFindStandingAlone(int nx, int nz, bool big) {
   std::vector<GameObject*> still;
   for (int x = 0; x < nx; ++x)
     for (int z = 0; z < nz; ++z)
@@ -383,6 +384,8 @@ void BatchQueryTest::FindsWhatItsCollidersFindStandingAlone(int nx, int nz) {
       }
   Box(still.emplace_back(Object("floor", {4.4f, -0.1f, 3.75f})), {12, 0.2f, 10});
   Box(still.emplace_back(Object("wall", {4.4f, 1.5f, -0.9f})), {12, 3, 0.2f});
+  if (big) ASSERT_GT(still.size(), 140u) << "the batch must be big enough for its grid";
+  else ASSERT_LE(still.size(), 128u) << "the batch must be small enough for one pass";
   Step();
   struct Cast {
     Collider* collider;
@@ -428,11 +431,11 @@ void BatchQueryTest::FindsWhatItsCollidersFindStandingAlone(int nx, int nz) {
 }
 
 TEST_F(BatchQueryTest, ABigBatchSearchedThroughItsGrid) {
-  FindsWhatItsCollidersFindStandingAlone(8, 6);  // 146 colliders
+  FindsWhatItsCollidersFindStandingAlone(8, 6, true);  // 146 colliders
 }
 
 // A small batch is searched by one pass over its children's bounds, eight
 // at a time: 62 of them, the last eight short.
 TEST_F(BatchQueryTest, ASmallBatchSearchedByOnePass) {
-  FindsWhatItsCollidersFindStandingAlone(5, 4);
+  FindsWhatItsCollidersFindStandingAlone(5, 4, false);
 }

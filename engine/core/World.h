@@ -158,8 +158,8 @@ class World {
   // goes stays listed and is skipped (its object is usually shown again
   // soon, a pooled round), until those gone are a quarter of the list.
   struct StepList {
-    std::vector<Component*> all;
-    std::vector<Component*> live;  // in creation order; while `kept`, every live one of `all` is in it
+    std::vector<Component*> all{};
+    std::vector<Component*> live{};  // in creation order; while `kept`, every live one of `all` is in it
     unsigned bit = 0;              // its StepFlags bit, also in Component::listed_
     bool kept = false;             // false: to be taken again from `all`
     bool partial = false;          // taken from the middle of `all` while its step ran
